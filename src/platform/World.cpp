@@ -1,0 +1,336 @@
+#include "platform/World.hpp"
+
+#include <algorithm>
+
+#include "platform/Assets.hpp"
+#include "platform/PreferenceStore.hpp"
+#include "platform/TypeRegistry.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/physics/Physics2D.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/tween/TweenSystem.hpp"
+#include "platform/ui/PointerRouter.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace taman {
+
+World::World() : World(Options{}) {}
+
+World::World(std::string assetsRoot) : World([&] {
+  Options o;
+  o.assetsRoot = std::move(assetsRoot);
+  return o;
+}()) {}
+
+World::World(Options options) : random_(options.seed) {
+  prefs_ = options.prefs ? std::move(options.prefs) : PreferenceStore::InMemory();
+  screen_ = std::make_unique<Screen>(options.screenWidth, options.screenHeight);
+  assets_ = std::make_unique<Assets>();
+  if (!options.assetsRoot.empty()) assets_->AddRoot(options.assetsRoot);
+  physics_ = std::make_unique<Physics2D>(*this);
+  pointer_ = std::make_unique<PointerRouter>(*this);
+  tweens_ = std::make_unique<TweenSystem>(*this);
+  audio_ = std::make_unique<AudioSystem>(*this);
+  scenes_ = std::make_unique<SceneManager>(*this);
+  routines_.SetErrorSink(
+      [](void* context, const void* owner, const char* what) {
+        auto* world = static_cast<World*>(context);
+        // The owner is a live component (routines of dead owners never resume).
+        const auto* c = static_cast<const Component*>(owner);
+        world->log().Write(std::string(c ? c->typeName() : "routine") + " routine: " + what);
+      },
+      this);
+}
+
+World::~World() {
+  // Objects go first, while the services their OnDestroy may call still exist.
+  while (!roots_.empty()) DestroyImmediate(*roots_.back());
+  FlushDestroyed();
+}
+
+// ---- the frame ---------------------------------------------------------------------------
+
+void World::Step(float dt) {
+  // 1. Time, audio, input.
+  AdvanceTime(dt);
+  routines_.SetClock(time_.time, time_.frameCount);
+  audio_->Advance(dt);
+  input_.Sample();
+  // 2. Start for components that have not started.
+  RunStarts();
+  // 3. Physics and trigger contacts.
+  physics_->Step(dt);
+  // 4. Pointer routing.
+  pointer_->Route();
+  // 5. Update, over a snapshot: what is added during the pass runs next frame.
+  iterating_ = true;
+  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) Guarded(*c, "Update", [c] { c->Update(); });
+  }
+  iterating_ = false;
+  // 6. Routines whose wait is over.
+  routines_.ResumeDue();
+  // 7. Tweens.
+  tweens_->Advance(dt);
+  // 8. LateUpdate.
+  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled())
+      Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+  }
+  // 9. Destruction, then a requested scene load.
+  FlushDestroyed();
+  scenes_->ApplyPendingLoad();
+}
+
+void World::AdvanceTime(float dt) {
+  // Scene time is base + frames × Δt while Δt stays the same, so it does not drift.
+  if (dt != lastDt_) {
+    timeBase_ = time_.time;
+    stepsAtBase_ = 0;
+    lastDt_ = dt;
+  }
+  ++stepsAtBase_;
+  time_.time = timeBase_ + static_cast<double>(stepsAtBase_) * static_cast<double>(dt);
+  time_.deltaTime = dt;
+  time_.smoothDeltaTime =
+      time_.frameCount == 0 ? dt : time_.smoothDeltaTime + (dt - time_.smoothDeltaTime) * 0.2f;
+  ++time_.frameCount;
+}
+
+void World::RunStarts() {
+  std::vector<Ref<Component>> pending = std::move(pendingStart_);
+  pendingStart_.clear();
+  std::vector<Ref<Component>> waiting;
+  for (auto& ref : pending) {
+    Component* c = ref.get();
+    if (!c || c->started_) continue;
+    if (!c->isActiveAndEnabled()) {
+      waiting.push_back(ref);  // starts once its object is active
+      continue;
+    }
+    c->started_ = true;
+    Guarded(*c, "Start", [c] { c->Start(); });
+  }
+  // Components made during Start join those still waiting; all start from the next frame on.
+  waiting.insert(waiting.end(), std::make_move_iterator(pendingStart_.begin()),
+                 std::make_move_iterator(pendingStart_.end()));
+  pendingStart_ = std::move(waiting);
+}
+
+// ---- objects -----------------------------------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+  auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& ref = *obj;
+  ref.inWorld_ = true;
+  ref.parent_ = parent;
+  if (parent) {
+    ref.activeInHierarchy_ = parent->activeInHierarchy_;
+    parent->children_.push_back(std::move(obj));
+  } else {
+    roots_.push_back(std::move(obj));
+  }
+  return ref;
+}
+
+std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
+  auto& list = object.parent_ ? object.parent_->children_ : roots_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
+  std::unique_ptr<SceneObject> owned = std::move(*it);
+  list.erase(it);
+  object.parent_ = nullptr;
+  return owned;
+}
+
+void World::RegisterComponent(Component& c) {
+  if (c.awoken_) return;
+  if (!c.type_) c.type_ = TypeRegistry::Global().Find(std::type_index(typeid(c)));
+  c.awoken_ = true;
+  c.slot_ = components_.size();
+  components_.push_back(&c);
+  pendingStart_.emplace_back(&c);
+  ++liveComponents_;
+  Guarded(c, "Awake", [&c] { c.Awake(); });
+  if (c.life_.Alive() && c.enabled_ && c.object_->activeInHierarchy() && !c.enableNotified_) {
+    c.enableNotified_ = true;
+    Guarded(c, "OnEnable", [&c] { c.OnEnable(); });
+  }
+}
+
+void World::NotifyActiveChanged(SceneObject& object, bool nowActive) {
+  for (auto& owned : object.components_) {
+    Component& c = *owned;
+    if (!c.awoken_ || !c.enabled_ || !c.life_.Alive()) continue;
+    if (nowActive && !c.enableNotified_) {
+      c.enableNotified_ = true;
+      Guarded(c, "OnEnable", [&c] { c.OnEnable(); });
+    } else if (!nowActive && c.enableNotified_) {
+      c.enableNotified_ = false;
+      Guarded(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+  }
+}
+
+void World::Unregister(Component& c) {
+  if (!c.awoken_) return;
+  if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
+    components_[c.slot_] = nullptr;
+    ++deadSlots_;
+  }
+  --liveComponents_;
+  c.awoken_ = false;
+}
+
+void World::Destroy(SceneObject& object) {
+  if (object.pendingDestroy_ || !object.life_.Alive()) return;
+  std::vector<SceneObject*> stack{&object};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->pendingDestroy_ = true;
+    for (auto& ch : o->children_) stack.push_back(ch.get());
+  }
+  destroyQueue_.push_back(&object);
+}
+
+void World::Destroy(Component& component) { componentDestroyQueue_.push_back(&component); }
+
+void World::DestroyTree(SceneObject& object) {
+  for (auto& ch : object.children_) DestroyTree(*ch);
+  for (auto& owned : object.components_) {
+    Component& c = *owned;
+    if (!c.awoken_) continue;
+    if (c.enableNotified_) {
+      c.enableNotified_ = false;
+      Guarded(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+    Guarded(c, "OnDestroy", [&c] { c.OnDestroy(); });
+    Unregister(c);
+  }
+  object.pendingDestroy_ = true;
+  object.life_.End();
+  for (auto& owned : object.components_) owned->life_.End();
+}
+
+void World::DestroyImmediate(SceneObject& object) {
+  if (!object.life_.Alive()) return;
+  DestroyTree(object);
+  std::unique_ptr<SceneObject> owned = Detach(object);
+  owned.reset();
+}
+
+void World::FlushDestroyed() {
+  // OnDestroy may destroy more; keep going until nothing is queued.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Ref<Component>> components;
+    for (Component* c : componentDestroyQueue_) components.emplace_back(c);
+    componentDestroyQueue_.clear();
+    for (auto& ref : components) {
+      Component* c = ref.get();
+      if (!c) continue;
+      SceneObject& o = c->object();
+      if (c->awoken_) {
+        if (c->enableNotified_) Guarded(*c, "OnDisable", [c] { c->OnDisable(); });
+        Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        Unregister(*c);
+      }
+      auto it = std::find_if(o.components_.begin(), o.components_.end(),
+                             [c](auto& p) { return p.get() == c; });
+      if (it != o.components_.end()) {
+        (*it)->life_.End();
+        o.components_.erase(it);
+      }
+    }
+    std::vector<Ref<SceneObject>> objects(destroyQueue_.begin(), destroyQueue_.end());
+    destroyQueue_.clear();
+    for (auto& ref : objects)
+      if (SceneObject* o = ref.get()) DestroyImmediate(*o);
+  }
+  if (deadSlots_ > 0) {
+    std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    deadSlots_ = 0;
+  }
+}
+
+void World::DontDestroyOnLoad(SceneObject& object) {
+  if (object.parent()) object.SetParent(nullptr, true);
+  object.survivesLoad_ = true;
+}
+
+void World::DestroySceneObjects(const std::vector<SceneObject*>& keep) {
+  std::vector<Ref<SceneObject>> doomed;
+  for (auto& r : roots_)
+    if (!r->survivesLoad_ && std::find(keep.begin(), keep.end(), r.get()) == keep.end())
+      doomed.emplace_back(r.get());
+  for (auto& ref : doomed)
+    if (SceneObject* o = ref.get()) DestroyImmediate(*o);
+  FlushDestroyed();
+}
+
+namespace {
+template <class F>
+SceneObject* FirstActive(const std::vector<std::unique_ptr<SceneObject>>& roots, F&& match) {
+  std::vector<SceneObject*> stack;
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy() || !o->life().Alive() || o->destroyed()) continue;
+    if (match(*o)) return o;
+    for (std::size_t i = o->childCount(); i-- > 0;) stack.push_back(o->child(i));
+  }
+  return nullptr;
+}
+}  // namespace
+
+SceneObject* World::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    std::size_t slash = nameOrPath.find('/');
+    std::string_view first = nameOrPath.substr(0, slash);
+    for (auto& r : roots_)
+      if (r->name() == first && r->activeInHierarchy())
+        if (SceneObject* o = r->Find(nameOrPath.substr(slash + 1)); o && o->activeInHierarchy())
+          return o;
+    return nullptr;
+  }
+  return FirstActive(roots_, [&](SceneObject& o) { return o.name() == nameOrPath; });
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+  return FirstActive(roots_, [&](SceneObject& o) { return o.tag() == tag; });
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  FirstActive(roots_, [&](SceneObject& o) {
+    if (o.tag() == tag) out.push_back(&o);
+    return false;
+  });
+  return out;
+}
+
+// ---- services ----------------------------------------------------------------------------
+
+void World::SetPrefs(std::unique_ptr<PreferenceStore> prefs) { prefs_ = std::move(prefs); }
+
+void World::Quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  if (platform_.quit) platform_.quit();
+}
+
+bool World::OpenUrl(const std::string& url) {
+  return platform_.openUrl ? platform_.openUrl(url) : false;
+}
+
+void World::ReportHookError(const Component& c, const char* hook, const char* what) noexcept {
+  try {
+    log_.Write(std::string(c.typeName()) + "." + hook + ": " + what);
+  } catch (...) {
+  }
+}
+
+}  // namespace taman

@@ -1,0 +1,177 @@
+// World: owns every SceneObject and the engine's services, and runs the frame in one fixed order
+// (see Step()). Nothing in the engine reads the wall clock or real input: the front end or a test
+// hands Step() its Δt and queues input on input().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/DevLog.hpp"
+#include "platform/Input.hpp"
+#include "platform/Random.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/TimedRoutine.hpp"
+
+namespace taman {
+
+class PreferenceStore;
+class Physics2D;
+class PointerRouter;
+class TweenSystem;
+class AudioSystem;
+class SceneManager;
+class Screen;
+class Assets;
+
+struct FrameTime {
+  double time = 0;             // scene time in seconds
+  float deltaTime = 0;         // Δt of this frame
+  float smoothDeltaTime = 0;   // Δt smoothed over recent frames
+  std::uint64_t frameCount = 0;
+};
+
+// What the world asks of the desktop: leaving the app and opening links outside it.
+struct PlatformHooks {
+  std::function<void()> quit;
+  std::function<bool(const std::string& url)> openUrl;
+};
+
+class World {
+ public:
+  struct Options {
+    std::string assetsRoot;              // folder holding scenes/, pictures/, audio/
+    std::unique_ptr<PreferenceStore> prefs;  // default: an in-memory store
+    std::uint64_t seed = 0;              // 0: seeded from the OS
+    int screenWidth = 1280;
+    int screenHeight = 720;
+  };
+  World();
+  explicit World(Options options);
+  // A world whose assets live under `assetsRoot` (tests and tools).
+  explicit World(std::string assetsRoot);
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  // One frame, in the engine's order.
+  void Step(float dt);
+
+  // Objects.
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Marks the object and its subtree; they go at the end of the frame.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  // Destroys at once (used outside the frame, e.g. by tests and scene unloading).
+  void DestroyImmediate(SceneObject& object);
+  void DontDestroyOnLoad(SceneObject& object);
+
+  [[nodiscard]] SceneObject* Find(std::string_view nameOrPath) const;  // active objects only
+  [[nodiscard]] SceneObject* FindWithTag(std::string_view tag) const;  // active objects only
+  [[nodiscard]] std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  template <class T>
+  [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : components_)
+      if (c && c->life().Alive())
+        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled()))
+          return t;
+    return nullptr;
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && c->life().Alive())
+        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled()))
+          out.push_back(t);
+    return out;
+  }
+  [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& roots() const noexcept {
+    return roots_;
+  }
+
+  // Services.
+  [[nodiscard]] const FrameTime& time() const noexcept { return time_; }
+  [[nodiscard]] Input& input() noexcept { return input_; }
+  [[nodiscard]] DevLog& log() noexcept { return log_; }
+  [[nodiscard]] Random& random() noexcept { return random_; }
+  [[nodiscard]] RoutineScheduler& routines() noexcept { return routines_; }
+  [[nodiscard]] PreferenceStore& prefs() noexcept { return *prefs_; }
+  void SetPrefs(std::unique_ptr<PreferenceStore> prefs);
+  [[nodiscard]] Physics2D& physics() noexcept { return *physics_; }
+  [[nodiscard]] TweenSystem& tweens() noexcept { return *tweens_; }
+  [[nodiscard]] AudioSystem& audio() noexcept { return *audio_; }
+  [[nodiscard]] SceneManager& scenes() noexcept { return *scenes_; }
+  [[nodiscard]] Screen& screen() noexcept { return *screen_; }
+  [[nodiscard]] Assets& assets() noexcept { return *assets_; }
+  [[nodiscard]] PointerRouter& pointer() noexcept { return *pointer_; }
+  PlatformHooks& platform() noexcept { return platform_; }
+
+  // Leaving the app: the hook runs once and quitRequested() turns true.
+  void Quit();
+  [[nodiscard]] bool quitRequested() const noexcept { return quitRequested_; }
+  bool OpenUrl(const std::string& url);
+
+  // Called by components' own operations; public for the scene loader and the frame loop.
+  void RegisterComponent(Component& c);
+  void NotifyActiveChanged(SceneObject& object, bool nowActive);
+  // Runs a hook of a component; an exception is written to the log and ends only that step.
+  template <class F>
+  void Guarded(Component& c, const char* hook, F&& f) noexcept {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      ReportHookError(c, hook, e.what());
+    } catch (...) {
+      ReportHookError(c, hook, "unknown exception");
+    }
+  }
+  void ReportHookError(const Component& c, const char* hook, const char* what) noexcept;
+
+  // Destroys every root not marked to survive scene loads, except those in `keep`.
+  void DestroySceneObjects(const std::vector<SceneObject*>& keep = {});
+  [[nodiscard]] std::size_t componentCount() const noexcept { return liveComponents_; }
+
+ private:
+  friend class SceneObject;
+  void AdvanceTime(float dt);
+  void RunStarts();
+  void FlushDestroyed();
+  void DestroyTree(SceneObject& object);
+  void Unregister(Component& c);
+  std::unique_ptr<SceneObject> Detach(SceneObject& object);
+
+  FrameTime time_;
+  double timeBase_ = 0;           // scene time at the last change of Δt
+  std::uint64_t stepsAtBase_ = 0; // frames since the last change of Δt
+  float lastDt_ = -1;
+
+  Input input_;
+  DevLog log_;
+  Random random_;
+  RoutineScheduler routines_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<Screen> screen_;
+  std::unique_ptr<Assets> assets_;
+  std::unique_ptr<Physics2D> physics_;
+  std::unique_ptr<PointerRouter> pointer_;
+  std::unique_ptr<TweenSystem> tweens_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<SceneManager> scenes_;
+  PlatformHooks platform_;
+  bool quitRequested_ = false;
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Component*> components_;  // every awake component, in creation order
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::size_t liveComponents_ = 0;
+  std::size_t deadSlots_ = 0;
+  bool iterating_ = false;
+};
+
+}  // namespace taman
