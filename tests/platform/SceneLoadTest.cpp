@@ -146,7 +146,7 @@ TEST_F(SceneLoadTest, ErrorsNameTheFilePathAndWhatWasExpected) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onFire": [{"target": "A", "op": "Fly"}]}]}]})",
        "/objects/0/components/0/onFire/0/op: expected a component of 'A' with operation 'Fly'"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onFire": [{"target": "A", "op": "Say", "args": [3]}]}]}]})",
-       "/objects/0/components/0/onFire/0/op/args/0: expected a string, found a number 3"},
+       "/objects/0/components/0/onFire/0/args/0: expected a string, found a number 3"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spawnTemplate": "t"}]}], "templates": [{"id": "t", "components": [{"type": "Probe", "other": "ghost"}]}]})",
        "/templates/0/components/0/other: expected a reference to an object of this file"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 2, "minimum": 5}]}]})",

@@ -1,5 +1,6 @@
 // Reading event lists from scene JSON: each entry binds one operation of a component (or of the
 // object itself) on a target object, with constant arguments or the event's own values.
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/EventList.hpp"
@@ -93,11 +94,12 @@ void FieldCodec<EventList>::Read(const Json& j, EventList& v, LoadContext& ctx) 
     }
     if (!target) continue;  // destroyed since: nothing to call
     const std::string op = b["op"].get<std::string>();
-    LoadContext::Scope sop(ctx, "op");
+    auto sop = std::make_unique<LoadContext::Scope>(ctx, "op");
     std::string wanted = b.contains("component") && b["component"].is_string()
                              ? b["component"].get<std::string>()
                              : std::string{};
     if (wanted == "SceneObject") {
+      sop.reset();
       v.AddCall(BindObjectOperation(*target, op, args, ctx));
       continue;
     }
@@ -117,6 +119,7 @@ void FieldCodec<EventList>::Read(const Json& j, EventList& v, LoadContext& ctx) 
       }
     }
     if (!chosen && wanted.empty() && op == "SetActive") {
+      sop.reset();
       v.AddCall(BindObjectOperation(*target, op, args, ctx));
       continue;
     }
@@ -130,6 +133,7 @@ void FieldCodec<EventList>::Read(const Json& j, EventList& v, LoadContext& ctx) 
         if (known.find(o.name) == std::string::npos) known += (known.empty() ? "" : ", ") + o.name;
       ctx.Fail("an operation of " + chosenType->name + " (" + known + ")", Json(op));
     }
+    sop.reset();  // argument errors carry their own path
     v.AddCall(BindComponentOperation(*chosen, *chosenType, op, args, ctx));
   }
 }
