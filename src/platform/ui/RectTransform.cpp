@@ -1,0 +1,197 @@
+#include "platform/ui/RectTransform.hpp"
+
+#include <vector>
+
+#include "platform/FieldCodecs.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/ui/Camera.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/GridLayoutGroup.hpp"
+
+namespace taman {
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
+  t.Field("anchorMin", &RectTransform::anchorMin_);
+  t.Field("anchorMax", &RectTransform::anchorMax_);
+  t.Field("pivot", &RectTransform::pivot_);
+  t.Field("anchoredPosition", &RectTransform::anchoredPosition_);
+  t.Field("sizeDelta", &RectTransform::sizeDelta_);
+  t.Operation("SetAnchoredPosition", &RectTransform::SetAnchoredPosition);
+  t.Operation("SetSizeDelta", &RectTransform::SetSizeDelta);
+}
+TAMAN_REGISTER_COMPONENT(RectTransform);
+
+// The scene's anchored position wins over the object's configured position; later moves of the
+// object are taken up as moves of the anchored position.
+void RectTransform::Awake() { Apply(); }
+
+bool RectTransform::drivenByCanvas() const {
+  const Canvas* c = GetComponent<Canvas>();
+  return c && c->isRootCanvas();
+}
+
+Vector2 RectTransform::parentSize() const {
+  const SceneObject* p = object().parent();
+  if (!p) return {};
+  if (const auto* rt = p->GetComponent<RectTransform>()) return rt->size();
+  if (const auto* c = p->GetComponent<Canvas>()) return c->size();
+  return {};
+}
+
+Vector2 RectTransform::parentPivot() const {
+  const SceneObject* p = object().parent();
+  if (!p) return {};
+  if (const auto* rt = p->GetComponent<RectTransform>())
+    return rt->drivenByCanvas() ? Vector2{0.5f, 0.5f} : rt->pivot_;
+  if (p->GetComponent<Canvas>()) return {0.5f, 0.5f};
+  return {};
+}
+
+Vector2 RectTransform::size() const {
+  if (drivenByCanvas()) return GetComponent<Canvas>()->size();
+  const Vector2 ps = parentSize();
+  return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+          ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+}
+
+Rect RectTransform::rect() const {
+  const Vector2 s = size();
+  const Vector2 p = drivenByCanvas() ? Vector2{0.5f, 0.5f} : pivot_;
+  return {-p.x * s.x, -p.y * s.y, s.x, s.y};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+  const Vector2 ps = parentSize();
+  const Vector2 pp = parentPivot();
+  const Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+                  anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+  return {ps.x * (a.x - pp.x), ps.y * (a.y - pp.y)};
+}
+
+void RectTransform::Absorb() const {
+  if (!applied_) return;
+  const Vector3 lp = object().localPosition();
+  if (lp.x != written_.x || lp.y != written_.y) {
+    anchoredPosition_ = anchoredPosition_ + Vector2{lp.x - written_.x, lp.y - written_.y};
+    written_ = {lp.x, lp.y};
+  }
+}
+
+void RectTransform::Apply() const {
+  if (drivenByCanvas()) return;
+  SceneObject& o = object();
+  const Vector2 want = AnchorReference() + anchoredPosition_;
+  const Vector3 lp = o.localPosition();
+  if (lp.x != want.x || lp.y != want.y) o.SetLocalPosition({want.x, want.y, lp.z});
+  written_ = want;
+  applied_ = true;
+}
+
+void RectTransform::SyncToParent() const {
+  Absorb();
+  Apply();
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  Absorb();
+  return anchoredPosition_;
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+  Absorb();
+  anchorMin_ = v;
+  Apply();
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+  Absorb();
+  anchorMax_ = v;
+  Apply();
+}
+void RectTransform::SetPivot(Vector2 v) {
+  Absorb();
+  pivot_ = v;
+  Apply();
+}
+void RectTransform::SetSizeDelta(Vector2 v) {
+  Absorb();
+  sizeDelta_ = v;
+  Apply();
+}
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+  anchoredPosition_ = v;
+  Apply();
+}
+void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition,
+                                 Vector2 sizeDelta) {
+  anchorMin_ = anchorMin;
+  anchorMax_ = anchorMax;
+  anchoredPosition_ = anchoredPosition;
+  sizeDelta_ = sizeDelta;
+  Apply();
+}
+
+void RectTransform::SyncChain() const {
+  std::vector<SceneObject*> chain;
+  for (SceneObject* o = &object(); o; o = o->parent()) {
+    chain.push_back(o);
+    if (const auto* c = o->GetComponent<Canvas>(); c && c->isRootCanvas()) break;
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    SceneObject* o = *it;
+    if (auto* c = o->GetComponent<Canvas>(); c && c->isRootCanvas()) c->PlaceOnScreen();
+    if (const auto* rt = o->GetComponent<RectTransform>()) rt->SyncToParent();
+    if (*it != &object())
+      if (auto* grid = o->GetComponent<GridLayoutGroup>(); grid && grid->isActiveAndEnabled())
+        grid->LayoutIfChanged();
+  }
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  SyncChain();
+  const Rect r = rect();
+  const SceneObject& o = object();
+  return {o.TransformPoint({r.x, r.y, 0}), o.TransformPoint({r.x, r.y + r.height, 0}),
+          o.TransformPoint({r.x + r.width, r.y + r.height, 0}),
+          o.TransformPoint({r.x + r.width, r.y, 0})};
+}
+
+Rect RectTransform::ScreenRect() const { return Rect::Bounds(GetWorldCorners()); }
+
+Rect RectTransform::CanvasRect() const {
+  const Rect s = ScreenRect();
+  const Canvas* c = canvas();
+  const float f = c ? c->scaleFactor() : 1.0f;
+  return {s.x / f, s.y / f, s.width / f, s.height / f};
+}
+
+bool RectTransform::ScreenPointToNormalized(Vector2 screen, Vector2& normalized) const {
+  const std::array<Vector3, 4> c = GetWorldCorners();
+  // The drawn rectangle is a parallelogram: bottom-left plus a along its x edge and b along its
+  // y edge. Solve p - c0 = a * ex + b * ey.
+  const Vector2 ex = c[3].xy() - c[0].xy(), ey = c[1].xy() - c[0].xy(), d = screen - c[0].xy();
+  const float det = ex.x * ey.y - ex.y * ey.x;
+  if (std::abs(det) < 1e-9f) return false;
+  normalized = {(d.x * ey.y - d.y * ey.x) / det, (ex.x * d.y - ex.y * d.x) / det};
+  return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+  Vector2 n;
+  constexpr float eps = 1e-5f;
+  return ScreenPointToNormalized(screen, n) && n.x >= -eps && n.x <= 1 + eps && n.y >= -eps &&
+         n.y <= 1 + eps;
+}
+
+Canvas* RectTransform::canvas() const {
+  Canvas* found = nullptr;
+  for (SceneObject* o = &object(); o; o = o->parent())
+    if (Canvas* c = o->GetComponent<Canvas>()) found = c;
+  return found;
+}
+
+Vector2 RectTransform::WorldToScreenPoint(const Camera* camera, Vector3 world) {
+  if (!camera) return world.xy();
+  return camera->WorldToScreenPoint(world).xy();
+}
+
+}  // namespace taman

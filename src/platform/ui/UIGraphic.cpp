@@ -1,0 +1,15 @@
+#include "platform/ui/UIGraphic.hpp"
+
+#include "platform/SceneObject.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace taman {
+
+RectTransform* UIGraphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+bool UIGraphic::HitTest(Vector2 screen) const {
+  const RectTransform* rt = rectTransform();
+  return rt && rt->ContainsScreenPoint(screen);
+}
+
+}  // namespace taman
