@@ -13,8 +13,7 @@
 
 namespace taman {
 
-TAMAN_REGISTER_ENUM(ScreenMatchMode,
-                    {{"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}});
+TAMAN_REGISTER_ENUM(ScreenMatchMode, {{"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}});
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
   t.Field("referenceResolution", &Canvas::referenceResolution);
@@ -129,8 +128,9 @@ std::vector<Canvas*> Canvas::RootCanvases(World& world) {
   std::vector<Canvas*> out;
   for (Canvas* c : world.FindObjectsOfType<Canvas>())
     if (c->isRootCanvas() && !c->object().destroyed()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   return out;
 }
 

@@ -24,8 +24,8 @@ void GridLayoutGroup::Describe(TypeBuilder<GridLayoutGroup>& t) {
   t.Field("childAlignment", &GridLayoutGroup::childAlignment);
   t.Field("constraint", &GridLayoutGroup::constraint);
   t.Field("constraintCount", &GridLayoutGroup::constraintCount);
-  t.Operation("SetCellSize", static_cast<void (GridLayoutGroup::*)(float, float)>(
-                                 &GridLayoutGroup::SetCellSize));
+  t.Operation("SetCellSize",
+              static_cast<void (GridLayoutGroup::*)(float, float)>(&GridLayoutGroup::SetCellSize));
 }
 TAMAN_REGISTER_COMPONENT(GridLayoutGroup);
 
@@ -111,11 +111,12 @@ void GridLayoutGroup::Layout() {
     usedY = std::clamp(cellsY, 1, count);
     usedX = std::clamp(cellsX, 1, ceilDiv(count, perLine));
   }
-  const Vector2 used{static_cast<float>(usedX) * cellSize.x + static_cast<float>(usedX - 1) * spacing.x,
-                     static_cast<float>(usedY) * cellSize.y + static_cast<float>(usedY - 1) * spacing.y};
+  const Vector2 used{
+      static_cast<float>(usedX) * cellSize.x + static_cast<float>(usedX - 1) * spacing.x,
+      static_cast<float>(usedY) * cellSize.y + static_cast<float>(usedY - 1) * spacing.y};
   // Offsets from the top-left corner of the grid's rectangle; spare room follows the alignment.
-  const float startX =
-      static_cast<float>(padding.left) + (area.x - used.x - padH) * HorizontalFraction(childAlignment);
+  const float startX = static_cast<float>(padding.left) +
+                       (area.x - used.x - padH) * HorizontalFraction(childAlignment);
   const float startY = static_cast<float>(padding.top) +
                        (area.y - used.y - padV) * VerticalFractionFromTop(childAlignment);
 

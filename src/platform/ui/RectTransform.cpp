@@ -70,10 +70,18 @@ Vector2 RectTransform::AnchorReference() const {
 
 void RectTransform::Absorb() const {
   if (!applied_) return;
-  const Vector3 lp = object().localPosition();
-  if (lp.x != written_.x || lp.y != written_.y) {
+  const SceneObject& o = object();
+  const Vector3 lp = o.localPosition();
+  const bool moved = lp.x != written_.x || lp.y != written_.y;
+  if (o.parent() != writtenParent_) {
+    if (moved) anchoredPosition_ = Vector2{lp.x, lp.y} - AnchorReference();
+    writtenParent_ = o.parent();
+  } else if (moved) {
     anchoredPosition_ = anchoredPosition_ + Vector2{lp.x - written_.x, lp.y - written_.y};
+  }
+  if (moved) {
     written_ = {lp.x, lp.y};
+    hasChanged = true;
   }
 }
 
@@ -82,8 +90,12 @@ void RectTransform::Apply() const {
   SceneObject& o = object();
   const Vector2 want = AnchorReference() + anchoredPosition_;
   const Vector3 lp = o.localPosition();
-  if (lp.x != want.x || lp.y != want.y) o.SetLocalPosition({want.x, want.y, lp.z});
+  if (lp.x != want.x || lp.y != want.y) {
+    o.SetLocalPosition({want.x, want.y, lp.z});
+    hasChanged = true;
+  }
   written_ = want;
+  writtenParent_ = o.parent();
   applied_ = true;
 }
 
@@ -100,21 +112,25 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchorMin(Vector2 v) {
   Absorb();
   anchorMin_ = v;
+  hasChanged = true;
   Apply();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
   Absorb();
   anchorMax_ = v;
+  hasChanged = true;
   Apply();
 }
 void RectTransform::SetPivot(Vector2 v) {
   Absorb();
   pivot_ = v;
+  hasChanged = true;
   Apply();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
   Absorb();
   sizeDelta_ = v;
+  hasChanged = true;
   Apply();
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
@@ -127,6 +143,7 @@ void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 a
   anchorMax_ = anchorMax;
   anchoredPosition_ = anchoredPosition;
   sizeDelta_ = sizeDelta;
+  hasChanged = true;
   Apply();
 }
 

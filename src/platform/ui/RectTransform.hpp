@@ -5,8 +5,10 @@
 //
 // The rectangle drives its object's local position (x, y): pivot = anchor reference point +
 // anchoredPosition, relative to the parent's pivot. Moving the object from elsewhere (a tween,
-// a script) moves the anchored position with it, so layout and motion agree. The object's scale
-// and rotation apply around the pivot. Under a screen-space canvas world space is screen pixels.
+// a script) moves the anchored position with it, so layout and motion agree. A new parent keeps
+// the anchored position when the local position was left as it was (SetParent without keeping
+// the world placement), else the place the move put it. The object's scale and rotation apply
+// around the pivot. Under a screen-space canvas world space is screen pixels.
 #pragma once
 
 #include <array>
@@ -20,9 +22,13 @@ namespace taman {
 
 class Camera;
 class Canvas;
+class SceneObject;
 
 class RectTransform : public Component {
  public:
+  // Set whenever the rectangle's placement changes; whoever watches it clears it.
+  mutable bool hasChanged = false;
+
   static void Describe(TypeBuilder<RectTransform>& t);
   void Awake() override;
 
@@ -83,7 +89,8 @@ class RectTransform : public Component {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 sizeDelta_{100, 100};
   mutable Vector2 anchoredPosition_;
-  mutable Vector2 written_;  // the local x, y last written to the object
+  mutable Vector2 written_;                             // the local x, y last written to the object
+  mutable const SceneObject* writtenParent_ = nullptr;  // the parent it was written under
   mutable bool applied_ = false;
 };
 

@@ -76,10 +76,18 @@ void Slider::SetFromScreen(Vector2 screen) {
   if (!track || !track->ScreenPointToNormalized(screen, n)) return;
   float t = 0;
   switch (direction) {
-    case Direction::LeftToRight: t = n.x; break;
-    case Direction::RightToLeft: t = 1 - n.x; break;
-    case Direction::BottomToTop: t = n.y; break;
-    case Direction::TopToBottom: t = 1 - n.y; break;
+    case Direction::LeftToRight:
+      t = n.x;
+      break;
+    case Direction::RightToLeft:
+      t = 1 - n.x;
+      break;
+    case Direction::BottomToTop:
+      t = n.y;
+      break;
+    case Direction::TopToBottom:
+      t = 1 - n.y;
+      break;
   }
   SetNormalizedValue(t);
 }

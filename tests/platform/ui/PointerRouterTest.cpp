@@ -137,7 +137,8 @@ TEST_F(PointerRouting, ColliderTapWhenNoUiIsInTheWay) {
   EXPECT_EQ(log, (Log{"Fish.down", "Fish.mouseDown", "Fish.up", "Fish.mouseUp", "Fish.click"}));
   // A UI graphic over the collider takes the tap instead.
   log.clear();
-  RectTransform& cover = AddRect(w, "Cover", &canvas.object(), {{0, 0}, {1, 1}, {.5f, .5f}, {}, {}});
+  RectTransform& cover =
+      AddRect(w, "Cover", &canvas.object(), {{0, 0}, {1, 1}, {.5f, .5f}, {}, {}});
   cover.object().AddComponent<Image>();
   Tap(w, at.xy());
   EXPECT_TRUE(log.empty());

@@ -44,7 +44,8 @@ constexpr const char* kScene = R"({
         {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
          "anchoredPosition": [0, 40], "sizeDelta": [400, 40]},
         {"type": "Image"},
-        {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.3, "direction": "LeftToRight"}]},
+        {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.3,
+         "direction": "LeftToRight"}]},
       {"name": "Go", "components": [
         {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
          "sizeDelta": [160, 60]},

@@ -135,7 +135,9 @@ class GridLayout : public Widgets {
       cells.push_back(&AddRect(w, "Cell" + std::to_string(i), &rt.object(), {}));
   }
   // Top-left corner of a cell on screen.
-  Vector2 TopLeft(int i) const { return cells[static_cast<std::size_t>(i)]->GetWorldCorners()[1].xy(); }
+  Vector2 TopLeft(int i) const {
+    return cells[static_cast<std::size_t>(i)]->GetWorldCorners()[1].xy();
+  }
   GridLayoutGroup* grid = nullptr;
   std::vector<RectTransform*> cells;
 };
@@ -178,19 +180,39 @@ TEST_F(GridLayout, ConstraintsCornersAndAlignment) {
     TextAnchor align;
     Vector2 cell0, cell4;  // top-left corners
   } cases[] = {
-      {"two columns", GridLayoutGroup::Constraint::FixedColumnCount, 2,
-       GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Horizontal,
-       TextAnchor::UpperLeft, {440, 560}, {440, 340}},
-      {"from the lower right", GridLayoutGroup::Constraint::FixedColumnCount, 2,
-       GridLayoutGroup::Corner::LowerRight, GridLayoutGroup::Axis::Horizontal,
-       TextAnchor::UpperLeft, {550, 340}, {550, 560}},
-      {"columns first", GridLayoutGroup::Constraint::FixedRowCount, 2,
-       GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Vertical,
-       TextAnchor::UpperLeft, {440, 560}, {660, 560}},
-      {"centred", GridLayoutGroup::Constraint::FixedColumnCount, 5,
-       GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Horizontal,
+      {"two columns",
+       GridLayoutGroup::Constraint::FixedColumnCount,
+       2,
+       GridLayoutGroup::Corner::UpperLeft,
+       GridLayoutGroup::Axis::Horizontal,
+       TextAnchor::UpperLeft,
+       {440, 560},
+       {440, 340}},
+      {"from the lower right",
+       GridLayoutGroup::Constraint::FixedColumnCount,
+       2,
+       GridLayoutGroup::Corner::LowerRight,
+       GridLayoutGroup::Axis::Horizontal,
+       TextAnchor::UpperLeft,
+       {550, 340},
+       {550, 560}},
+      {"columns first",
+       GridLayoutGroup::Constraint::FixedRowCount,
+       2,
+       GridLayoutGroup::Corner::UpperLeft,
+       GridLayoutGroup::Axis::Vertical,
+       TextAnchor::UpperLeft,
+       {440, 560},
+       {660, 560}},
+      {"centred",
+       GridLayoutGroup::Constraint::FixedColumnCount,
+       5,
+       GridLayoutGroup::Corner::UpperLeft,
+       GridLayoutGroup::Axis::Horizontal,
        // 540 wide in 400: centred, it overhangs 70 on each side.
-       TextAnchor::MiddleCenter, {370, 410}, {810, 410}},
+       TextAnchor::MiddleCenter,
+       {370, 410},
+       {810, 410}},
   };
   for (const Case& c : cases) {
     grid->constraint = c.constraint;

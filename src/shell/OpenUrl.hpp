@@ -1,0 +1,25 @@
+// OpenUrl: opens a web or mail link outside the app (the parents' pages, a review page). Only
+// http, https and mailto links are handed to the desktop; anything else (file:, javascript:, a
+// bare path) is refused with a log line, since the opener would act on it with the user's rights.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Component.hpp"
+#include "platform/TypeRegistry.hpp"
+
+namespace taman {
+
+class OpenUrl : public Component {
+ public:
+  static void Describe(TypeBuilder<OpenUrl>& t);
+
+  void OpenURL(std::string url);
+
+  // An http or https link with a host, or a mailto link with an address; no spaces or control
+  // characters anywhere.
+  [[nodiscard]] static bool IsAllowed(std::string_view url) noexcept;
+};
+
+}  // namespace taman

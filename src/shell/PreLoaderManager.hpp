@@ -1,0 +1,21 @@
+// PreLoaderManager: the preloader scene's one job — wait a moment, then open "home".
+#pragma once
+
+#include "platform/Component.hpp"
+#include "platform/TypeRegistry.hpp"
+
+namespace taman {
+
+class PreLoaderManager : public Component {
+ public:
+  static void Describe(TypeBuilder<PreLoaderManager>& t);
+
+  float delay = 0;  // seconds before "home" opens
+
+  void Start() override;
+
+ private:
+  TimedRoutine IELoadHome();
+};
+
+}  // namespace taman

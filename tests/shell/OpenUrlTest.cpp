@@ -1,0 +1,74 @@
+// OpenUrl hands web and mail links to the desktop and refuses everything else with a log line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ShellTestSupport.hpp"
+#include "shell/OpenUrl.hpp"
+
+namespace taman::testing {
+namespace {
+
+using namespace std::string_literals;
+
+TEST_F(FixtureWorld, OnlyHttpHttpsAndMailtoReachTheOpener) {
+  std::vector<std::string> opened;
+  w.platform().openUrl = [&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  };
+  auto& opener = w.CreateObject("Links").AddComponent<OpenUrl>();
+  const struct {
+    std::string url;
+    bool allowed;
+  } cases[] = {
+      {"https://example.org/ibu-bapa?lang=ms#top", true},
+      {"http://example.org", true},
+      {"HTTPS://EXAMPLE.ORG/", true},
+      {"mailto:hello@example.org?subject=Taman", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"JavaScript:alert(1)", false},
+      {"ftp://example.org/file", false},
+      {"example.org", false},
+      {"/usr/bin/xcalc", false},
+      {"--help", false},
+      {"", false},
+      {"https:", false},
+      {"https:/example.org", false},
+      {"https://", false},
+      {"https:///etc/passwd", false},
+      {"mailto:", false},
+      {" https://example.org", false},
+      {"https://exam ple.org", false},
+      {"https://example.org\n--new-window", false},
+      {"https://example.org\0file:///x"s, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    opened.clear();
+    w.log().Clear();
+    opener.OpenURL(c.url);
+    if (c.allowed) {
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_EQ(opened[0], c.url);
+      EXPECT_TRUE(w.log().lines().empty());
+    } else {
+      EXPECT_TRUE(opened.empty());
+      ASSERT_EQ(w.log().lines().size(), 1u);
+      EXPECT_EQ(w.log().lines()[0].rfind("OpenURL: refused", 0), 0u) << w.log().lines()[0];
+      EXPECT_EQ(w.log().lines()[0].find('\n'), std::string::npos) << "one line, whatever the URL";
+    }
+  }
+}
+
+TEST_F(FixtureWorld, AnOpenerThatFailsIsLogged) {
+  w.platform().openUrl = [](const std::string&) { return false; };
+  w.CreateObject("Links").AddComponent<OpenUrl>().OpenURL("https://example.org");
+  ASSERT_EQ(w.log().lines().size(), 1u);
+  EXPECT_NE(w.log().lines()[0].find("could not open"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace taman::testing

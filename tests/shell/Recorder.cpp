@@ -1,0 +1,5 @@
+#include "Recorder.hpp"
+
+namespace taman::testing {
+TAMAN_REGISTER_COMPONENT(Recorder);
+}  // namespace taman::testing
