@@ -1,0 +1,47 @@
+#include "frontend/AppPaths.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace taman {
+
+namespace fs = std::filesystem;
+
+fs::path AppPaths::ExecutableDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return exe.parent_path();
+}
+
+std::vector<fs::path> AppPaths::AssetRoots(const fs::path& exeDir, const fs::path& sourceDir,
+                                           const fs::path& binaryDir) {
+  std::error_code ec;
+  std::vector<fs::path> roots;
+  if (!exeDir.empty()) {
+    const fs::path share = (exeDir / ".." / "share" / "taman").lexically_normal();
+    if (fs::is_directory(share / "assets", ec)) {
+      roots.push_back(share / "assets");
+      if (fs::is_directory(share / "generated", ec)) roots.push_back(share / "generated");
+      return roots;
+    }
+  }
+  if (!sourceDir.empty()) roots.push_back(sourceDir / "assets");
+  if (!binaryDir.empty()) roots.push_back(binaryDir / "generated");
+  return roots;
+}
+
+fs::path AppPaths::UserDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    return fs::path(xdg) / "taman";
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
+  }
+  if (!home || !*home) return fs::temp_directory_path() / "taman";
+  return fs::path(home) / ".local" / "share" / "taman";
+}
+
+}  // namespace taman

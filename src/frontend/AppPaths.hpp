@@ -1,0 +1,28 @@
+// AppPaths: where the app finds its assets and keeps the user's data. Assets sit next to the
+// binary: under <prefix>/share/taman when installed, else in the source tree and the build's
+// generated/ folder that the build names at compile time. Never the current folder alone.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace taman {
+
+class AppPaths {
+ public:
+  // The folder of the running executable (empty if it cannot be told).
+  [[nodiscard]] static std::filesystem::path ExecutableDir();
+  // Asset roots for a binary in `exeDir`, first match first. `sourceDir`/`binaryDir` are the
+  // build's folders, used when no installed tree sits beside the binary.
+  [[nodiscard]] static std::vector<std::filesystem::path> AssetRoots(
+      const std::filesystem::path& exeDir, const std::filesystem::path& sourceDir,
+      const std::filesystem::path& binaryDir);
+  // The user's data folder: $XDG_DATA_HOME/taman, else ~/.local/share/taman.
+  [[nodiscard]] static std::filesystem::path UserDataDir();
+  [[nodiscard]] static std::filesystem::path DefaultPrefsFile() {
+    return UserDataDir() / "prefs.db";
+  }
+};
+
+}  // namespace taman

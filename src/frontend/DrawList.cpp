@@ -1,0 +1,167 @@
+#include "frontend/DrawList.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace taman {
+
+SDL_FPoint Quad::At(float fx, float fy) const noexcept {
+  return {tl.x + (tr.x - tl.x) * fx + (bl.x - tl.x) * fy,
+          tl.y + (tr.y - tl.y) * fx + (bl.y - tl.y) * fy};
+}
+
+Quad Quad::Sub(float x0, float y0, float x1, float y1) const noexcept {
+  return {At(x0, y0), At(x1, y0), At(x0, y1)};
+}
+
+float Quad::width() const noexcept { return std::hypot(tr.x - tl.x, tr.y - tl.y); }
+float Quad::height() const noexcept { return std::hypot(bl.x - tl.x, bl.y - tl.y); }
+
+SDL_Color ToSdl(Color c) noexcept {
+  auto b = [](float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+Color Multiply(Color a, Color b) noexcept { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool DrawList::Command::operator==(const Command& o) const noexcept {
+  return kind == o.kind && texture == o.texture && dst.x == o.dst.x && dst.y == o.dst.y &&
+         dst.w == o.dst.w && dst.h == o.dst.h && rect.x == o.rect.x && rect.y == o.rect.y &&
+         rect.w == o.rect.w && rect.h == o.rect.h && angle == o.angle && flip == o.flip &&
+         color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+         color.a == o.color.a && firstVertex == o.firstVertex && vertexCount == o.vertexCount;
+}
+
+void DrawList::Reset(int width, int height) {
+  width_ = width;
+  height_ = height;
+  commands_.clear();
+  vertices_.clear();
+}
+
+void DrawList::Clear(SDL_Rect area, Color color) {
+  Command c;
+  c.kind = Command::Kind::Clear;
+  c.rect = area;
+  c.color = ToSdl(color);
+  c.color.a = 255;
+  commands_.push_back(c);
+}
+
+void DrawList::Clip(const SDL_Rect* area) {
+  Command c;
+  c.kind = Command::Kind::Clip;
+  if (area) c.rect = *area;
+  commands_.push_back(c);
+}
+
+void DrawList::Texture(SDL_Texture* texture, const Quad& q, Color color, bool flipX, bool flipY) {
+  if (!texture) return;
+  const SDL_Color col = ToSdl(color);
+  if (col.a == 0) return;
+  const float w = q.width(), h = q.height();
+  if (w < 0.01f || h < 0.01f) return;
+  const SDL_FPoint centre = q.At(0.5f, 0.5f);
+  Command c;
+  c.kind = Command::Kind::Texture;
+  c.texture = texture;
+  c.dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+  c.angle = std::atan2(q.tr.y - q.tl.y, q.tr.x - q.tl.x) * 180.0 / M_PI;
+  if (std::fabs(c.angle) < 1e-3) c.angle = 0;
+  // Down the quad's side should be clockwise of across it; otherwise the quad is mirrored.
+  const float cross = (q.tr.x - q.tl.x) * (q.bl.y - q.tl.y) - (q.tr.y - q.tl.y) * (q.bl.x - q.tl.x);
+  bool mirrored = cross < 0;
+  int flip = SDL_FLIP_NONE;
+  if (flipX) flip ^= SDL_FLIP_HORIZONTAL;
+  if (flipY != mirrored) flip ^= SDL_FLIP_VERTICAL;
+  c.flip = flip;
+  c.color = col;
+  commands_.push_back(c);
+}
+
+void DrawList::Fill(const Quad& q, Color color) {
+  const SDL_Color col = ToSdl(color);
+  if (col.a == 0) return;
+  const SDL_FPoint br = q.At(1, 1);
+  const SDL_Vertex v[6] = {{q.tl, col, {}}, {q.tr, col, {}}, {br, col, {}},
+                           {q.tl, col, {}}, {br, col, {}}, {q.bl, col, {}}};
+  Triangles(v, 6);
+}
+
+void DrawList::Triangles(const SDL_Vertex* vertices, std::size_t count, SDL_Texture* texture) {
+  if (count < 3) return;
+  if (!commands_.empty() && commands_.back().kind == Command::Kind::Geometry &&
+      commands_.back().texture == texture &&
+      commands_.back().firstVertex + commands_.back().vertexCount == vertices_.size()) {
+    commands_.back().vertexCount += static_cast<std::uint32_t>(count);
+  } else {
+    Command c;
+    c.kind = Command::Kind::Geometry;
+    c.texture = texture;
+    c.firstVertex = static_cast<std::uint32_t>(vertices_.size());
+    c.vertexCount = static_cast<std::uint32_t>(count);
+    commands_.push_back(c);
+  }
+  vertices_.insert(vertices_.end(), vertices, vertices + count);
+}
+
+void DrawList::Execute(SDL_Renderer* r) const {
+  SDL_RenderSetClipRect(r, nullptr);
+  for (const Command& c : commands_) {
+    switch (c.kind) {
+      case Command::Kind::Clear:
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, 255);
+        SDL_RenderFillRect(r, &c.rect);
+        break;
+      case Command::Kind::Clip:
+        SDL_RenderSetClipRect(r, c.rect.w > 0 ? &c.rect : nullptr);
+        break;
+      case Command::Kind::Texture:
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+          SDL_RenderCopyF(r, c.texture, nullptr, &c.dst);
+        else
+          SDL_RenderCopyExF(r, c.texture, nullptr, &c.dst, c.angle, nullptr,
+                            static_cast<SDL_RendererFlip>(c.flip));
+        break;
+      case Command::Kind::Geometry:
+        if (c.texture) {
+          SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+          SDL_SetTextureAlphaMod(c.texture, 255);
+        }
+        SDL_RenderGeometry(r, c.texture, vertices_.data() + c.firstVertex,
+                           static_cast<int>(c.vertexCount), nullptr, 0);
+        break;
+    }
+  }
+  SDL_RenderSetClipRect(r, nullptr);
+}
+
+bool DrawList::SameAs(const DrawList& o) const noexcept {
+  if (width_ != o.width_ || height_ != o.height_ || commands_ != o.commands_ ||
+      vertices_.size() != o.vertices_.size())
+    return false;
+  for (std::size_t i = 0; i < vertices_.size(); ++i) {
+    const SDL_Vertex &a = vertices_[i], &b = o.vertices_[i];
+    if (a.position.x != b.position.x || a.position.y != b.position.y ||
+        a.tex_coord.x != b.tex_coord.x || a.tex_coord.y != b.tex_coord.y ||
+        a.color.r != b.color.r || a.color.g != b.color.g || a.color.b != b.color.b ||
+        a.color.a != b.color.a)
+      return false;
+  }
+  return true;
+}
+
+void DrawList::Swap(DrawList& o) noexcept {
+  std::swap(width_, o.width_);
+  std::swap(height_, o.height_);
+  commands_.swap(o.commands_);
+  vertices_.swap(o.vertices_);
+}
+
+}  // namespace taman

@@ -1,0 +1,70 @@
+// DrawList: one frame as a list of plain drawing commands in SDL's pixel space (origin top-left),
+// built from the world and then executed on an SDL renderer. Two lists can be compared, so a
+// window whose picture did not change skips drawing and presenting (an idle app stays idle).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.hpp"
+
+namespace taman {
+
+// A parallelogram on the screen (a rectangle after rotation, scale and mirroring), given by its
+// top-left, top-right and bottom-left corners in SDL pixels.
+struct Quad {
+  SDL_FPoint tl{}, tr{}, bl{};
+  // The part of the quad between fractions (x0, y0) and (x1, y1) of its sides, from top-left.
+  [[nodiscard]] Quad Sub(float x0, float y0, float x1, float y1) const noexcept;
+  [[nodiscard]] SDL_FPoint At(float fx, float fy) const noexcept;
+  [[nodiscard]] float width() const noexcept;
+  [[nodiscard]] float height() const noexcept;
+};
+
+[[nodiscard]] SDL_Color ToSdl(Color c) noexcept;
+[[nodiscard]] Color Multiply(Color a, Color b) noexcept;
+
+class DrawList {
+ public:
+  struct Command {
+    enum class Kind : std::uint8_t { Clear, Clip, Texture, Geometry };
+    Kind kind = Kind::Texture;
+    SDL_Texture* texture = nullptr;  // Texture; optional for Geometry
+    SDL_FRect dst{};                 // Texture: the unrotated rectangle
+    SDL_Rect rect{};                 // Clear/Clip: the area (Clip with w = 0: none)
+    double angle = 0;                // Texture: degrees, clockwise on screen
+    int flip = SDL_FLIP_NONE;
+    SDL_Color color{255, 255, 255, 255};
+    std::uint32_t firstVertex = 0, vertexCount = 0;  // Geometry
+    bool operator==(const Command& o) const noexcept;
+  };
+
+  void Reset(int width, int height);
+  [[nodiscard]] int width() const noexcept { return width_; }
+  [[nodiscard]] int height() const noexcept { return height_; }
+
+  void Clear(SDL_Rect area, Color color);
+  void Clip(const SDL_Rect* area);
+  // A texture over a quad, tinted by `color` (rotation and mirroring taken from the quad).
+  void Texture(SDL_Texture* texture, const Quad& quad, Color color, bool flipX = false,
+               bool flipY = false);
+  // A solid quad.
+  void Fill(const Quad& quad, Color color);
+  // Triangles (three vertices each), batched with the previous call when they share a texture.
+  void Triangles(const SDL_Vertex* vertices, std::size_t count, SDL_Texture* texture = nullptr);
+
+  void Execute(SDL_Renderer* renderer) const;
+
+  [[nodiscard]] const std::vector<Command>& commands() const noexcept { return commands_; }
+  [[nodiscard]] bool SameAs(const DrawList& other) const noexcept;
+  void Swap(DrawList& other) noexcept;
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<Command> commands_;
+  std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace taman

@@ -1,0 +1,26 @@
+// FrameLoop: the two ways the app runs. In a window: input, World::Step with the real Δt, sound,
+// then drawing, paced by vsync or a 60 Hz timer that sleeps in the event wait, so an idle window
+// costs almost nothing. Headless: a script drives the world at a fixed frame rate.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace taman {
+
+class World;
+class Script;
+
+class FrameLoop {
+ public:
+  // Opens the window (and sound, if there is a device) and runs until the app quits. Returns the
+  // process exit code.
+  static int RunWindowed(World& world);
+  // Runs `script` headless at `fps`. The first frame is drawn before the script starts. Returns
+  // 0 when the script ends or quits, 1 on a failed expectation (reported on `err` as
+  // "FILE:LINE: expected ..., found ...").
+  static int RunHeadless(World& world, const Script& script, const std::string& scriptName,
+                         int fps, std::FILE* err = stderr);
+};
+
+}  // namespace taman

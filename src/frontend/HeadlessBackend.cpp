@@ -1,0 +1,69 @@
+#include "frontend/HeadlessBackend.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "frontend/SceneRenderer.hpp"
+#include "platform/World.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace taman {
+
+HeadlessBackend::HeadlessBackend(int fps) : fps_(fps) {}
+
+HeadlessBackend::~HeadlessBackend() {
+  scene_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool HeadlessBackend::Init(World& world, std::string& error) {
+  const int w = world.screen().width(), h = world.screen().height();
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) {
+    error = std::string("cannot make an offscreen surface: ") + SDL_GetError();
+    return false;
+  }
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    error = std::string("cannot make the software renderer: ") + SDL_GetError();
+    return false;
+  }
+  scene_ = std::make_unique<SceneRenderer>(renderer_, &world.log());
+  return true;
+}
+
+void HeadlessBackend::EnsureSize(World& world) {
+  const int w = world.screen().width(), h = world.screen().height();
+  if (surface_ && surface_->w == w && surface_->h == h) return;
+  // A resolution change asked for by the app resizes the offscreen target, as a window would.
+  scene_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  renderer_ = nullptr;
+  std::string ignored;
+  if (!Init(world, ignored)) world.log().Write("headless: " + ignored);
+}
+
+bool HeadlessBackend::Present(World& world) {
+  EnsureSize(world);
+  if (!scene_) return false;
+  scene_->Render(world, surface_->w, surface_->h);
+  SDL_RenderFlush(renderer_);
+  return true;
+}
+
+bool HeadlessBackend::Screenshot(World& world, const std::string& file, std::string& error) {
+  if (!Present(world)) {
+    error = "nothing to draw into";
+    return false;
+  }
+  if (IMG_SavePNG(surface_, file.c_str()) != 0) {
+    error = std::string("cannot write ") + file + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace taman

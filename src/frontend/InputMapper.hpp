@@ -1,0 +1,38 @@
+// InputMapper: SDL events to the engine's input queue. The left mouse button and the first
+// finger down are the primary pointer; every finger is also reported as a touch. Positions are
+// turned into drawable pixels with the origin at the bottom-left. Escape and the Android back key
+// are the back key.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/Input.hpp"
+
+namespace taman {
+
+class InputMapper {
+ public:
+  // `scaleX/Y`: drawable pixels per window coordinate; `width/height`: drawable pixels.
+  void SetGeometry(float scaleX, float scaleY, int width, int height) noexcept;
+  // True when the event was input (it was queued on `input`).
+  bool Handle(const SDL_Event& e, Input& input);
+  // Once a frame, after the events: hands the finger list to the engine when it changed.
+  void EndFrame(Input& input);
+
+ private:
+  [[nodiscard]] Vector2 FromWindow(float x, float y) const noexcept;
+  [[nodiscard]] Vector2 FromTouch(float nx, float ny) const noexcept;
+
+  float scaleX_ = 1, scaleY_ = 1;
+  int width_ = 1280, height_ = 720;
+  bool mouseHeld_ = false;
+  SDL_FingerID primary_ = -1;
+  bool hasPrimary_ = false;
+  std::map<SDL_FingerID, Touch> fingers_;
+  bool fingersChanged_ = false;
+};
+
+}  // namespace taman

@@ -1,0 +1,233 @@
+#include "frontend/Script.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace taman {
+
+namespace {
+
+bool ToDouble(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && ptr == end && !s.empty() && std::isfinite(out);
+}
+
+bool ToLong(const std::string& s, long& out) {
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && ptr == end && !s.empty();
+}
+
+// Builds one command from its words, or says what is wrong with them.
+bool Build(const std::vector<std::string>& w, ScriptCommand& c, std::string& error) {
+  using K = ScriptCommand::Kind;
+  const std::string& verb = w[0];
+  const std::size_t n = w.size() - 1;
+  auto arity = [&](std::size_t want, const char* form) {
+    if (n == want) return true;
+    error = "'" + verb + "' takes " + form;
+    return false;
+  };
+  auto seconds = [&](const std::string& s, double& out) {
+    if (ToDouble(s, out) && out >= 0) return true;
+    error = "'" + s + "' is not a number of seconds";
+    return false;
+  };
+  auto coord = [&](const std::string& s, float& out) {
+    double d = 0;
+    if (!ToDouble(s, d)) {
+      error = "'" + s + "' is not a screen coordinate";
+      return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+  };
+
+  if (verb == "wait") {
+    c.kind = K::Wait;
+    return arity(1, "SECONDS") && seconds(w[1], c.seconds);
+  }
+  if (verb == "frames") {
+    c.kind = K::Frames;
+    if (!arity(1, "N")) return false;
+    if (!ToLong(w[1], c.count) || c.count < 0) {
+      error = "'" + w[1] + "' is not a number of frames";
+      return false;
+    }
+    return true;
+  }
+  if (verb == "tap" || verb == "press" || verb == "move") {
+    c.kind = verb == "tap" ? K::Tap : verb == "press" ? K::Press : K::Move;
+    if (!arity(1, "OBJECT")) return false;
+    c.object = w[1];
+    return true;
+  }
+  if (verb == "press-at" || verb == "move-at") {
+    c.kind = verb == "press-at" ? K::PressAt : K::MoveAt;
+    return arity(2, "X Y") && coord(w[1], c.x) && coord(w[2], c.y);
+  }
+  if (verb == "release") {
+    c.kind = K::Release;
+    return arity(0, "nothing");
+  }
+  if (verb == "drag") {
+    c.kind = K::Drag;
+    if (n != 2 && n != 3) {
+      error = "'drag' takes OBJECT OBJECT [SECONDS]";
+      return false;
+    }
+    c.object = w[1];
+    c.object2 = w[2];
+    c.seconds = 0.5;
+    return n == 2 || seconds(w[3], c.seconds);
+  }
+  if (verb == "key") {
+    c.kind = K::KeyBack;
+    if (n != 1 || w[1] != "back") {
+      error = "'key' takes 'back'";
+      return false;
+    }
+    return true;
+  }
+  if (verb == "screenshot") {
+    c.kind = K::Screenshot;
+    if (!arity(1, "FILE.png")) return false;
+    c.text = w[1];
+    if (c.text.size() < 5 || c.text.substr(c.text.size() - 4) != ".png") {
+      error = "screenshot file must end in .png";
+      return false;
+    }
+    return true;
+  }
+  if (verb == "quit") {
+    c.kind = K::Quit;
+    return arity(0, "nothing");
+  }
+  if (verb == "expect") {
+    if (n == 0) {
+      error = "'expect' needs scene, active, text, pref or log";
+      return false;
+    }
+    const std::string& what = w[1];
+    if (what == "scene") {
+      c.kind = K::ExpectScene;
+      if (n != 2) return error = "'expect scene' takes NAME", false;
+      c.text = w[2];
+      return true;
+    }
+    if (what == "active") {
+      c.kind = K::ExpectActive;
+      if (n != 3 || (w[3] != "true" && w[3] != "false"))
+        return error = "'expect active' takes OBJECT true|false", false;
+      c.object = w[2];
+      c.flag = w[3] == "true";
+      return true;
+    }
+    if (what == "text") {
+      c.kind = K::ExpectText;
+      if (n != 3) return error = "'expect text' takes OBJECT \"TEXT\"", false;
+      c.object = w[2];
+      c.text = w[3];
+      return true;
+    }
+    if (what == "pref") {
+      c.kind = K::ExpectPref;
+      if (n != 3) return error = "'expect pref' takes KEY VALUE", false;
+      c.text = w[2];
+      c.value = w[3];
+      return true;
+    }
+    if (what == "log") {
+      c.kind = K::ExpectLog;
+      if (n != 2) return error = "'expect log' takes \"LINE\"", false;
+      c.text = w[2];
+      return true;
+    }
+    error = "unknown expectation '" + what + "' (scene, active, text, pref or log)";
+    return false;
+  }
+  error = "unknown command '" + verb + "'";
+  return false;
+}
+
+}  // namespace
+
+bool Script::Tokenize(std::string_view line, std::vector<std::string>& words, std::string& error) {
+  words.clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const char ch = line[i];
+    if (ch == ' ' || ch == '\t' || ch == '\r') {
+      ++i;
+      continue;
+    }
+    if (ch == '#') break;
+    std::string word;
+    if (ch == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char q = line[i++];
+        if (q == '"') {
+          closed = true;
+          break;
+        }
+        if (q == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) q = line[i++];
+        word += q;
+      }
+      if (!closed) {
+        error = "a quoted text is not closed";
+        return false;
+      }
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+        word += line[i++];
+    }
+    words.push_back(std::move(word));
+  }
+  return true;
+}
+
+std::optional<Script> Script::Parse(std::string_view text, ScriptError& error) {
+  Script script;
+  int lineNo = 0;
+  std::size_t start = 0;
+  std::vector<std::string> words;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    ++lineNo;
+    start = end + 1;
+    std::string why;
+    if (!Tokenize(line, words, why)) {
+      error = {lineNo, why};
+      return std::nullopt;
+    }
+    if (words.empty()) continue;
+    ScriptCommand c;
+    c.line = lineNo;
+    if (!Build(words, c, why)) {
+      error = {lineNo, why};
+      return std::nullopt;
+    }
+    script.commands_.push_back(std::move(c));
+  }
+  return script;
+}
+
+std::optional<Script> Script::Load(const std::string& file, ScriptError& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = {0, "cannot read the script '" + file + "'"};
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), error);
+}
+
+}  // namespace taman

@@ -1,0 +1,202 @@
+#include "frontend/SdlBackend.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "frontend/SceneRenderer.hpp"
+#include "platform/World.hpp"
+#include "platform/ui/Screen.hpp"
+
+namespace taman {
+
+namespace {
+
+bool HasGpuDevice() {
+  std::error_code ec;
+  for (const char* dev : {"/dev/dri", "/dev/nvidia0"})
+    if (std::filesystem::exists(dev, ec)) return true;
+  return false;
+}
+
+// Asks OpenGL who draws: llvmpipe and friends rasterise on the CPU.
+bool GlRendererIsHardware() {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return false;
+  bool hardware = false;
+  if (SDL_GLContext gl = SDL_GL_CreateContext(probe)) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (name) {
+      std::string n(name);
+      std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+      hardware = n.find("llvmpipe") == std::string::npos && n.find("softpipe") == std::string::npos &&
+                 n.find("software") == std::string::npos && n.find("swrast") == std::string::npos;
+    }
+    SDL_GL_DeleteContext(gl);
+  }
+  SDL_DestroyWindow(probe);
+  return hardware;
+}
+
+}  // namespace
+
+bool SdlBackend::HardwareRendererAvailable() {
+  static const bool available = HasGpuDevice() && GlRendererIsHardware();
+  return available;
+}
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() {
+  scene_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlBackend::Init(World& world, std::string& error) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  const bool hardware = HardwareRendererAvailable();
+  // Must be set before the window exists: the window then draws into a plain X11/Wayland image.
+  if (!hardware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const Screen& screen = world.screen();
+  window_ = SDL_CreateWindow("Taman", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width(),
+                             screen.height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 180);
+  if (hardware)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  rendererName_ = info.name ? info.name : "?";
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  scene_ = std::make_unique<SceneRenderer>(renderer_, &world.log());
+  seenRevision_ = screen.revision();
+  SyncSize(world);
+  return true;
+}
+
+double SdlBackend::Now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::SyncSize(World& world) {
+  int pw = 0, ph = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (pw <= 0 || ph <= 0) return;
+  input_.SetGeometry(ww > 0 ? static_cast<float>(pw) / ww : 1, wh > 0 ? static_cast<float>(ph) / wh : 1,
+                     pw, ph);
+  if (world.screen().width() != pw || world.screen().height() != ph) world.screen().SetSize(pw, ph);
+  forceRedraw_ = true;
+}
+
+void SdlBackend::ToggleFullScreen(World& world) {
+  world.screen().SetFullScreen(!world.screen().fullScreen());
+}
+
+void SdlBackend::ApplyScreenRequest(World& world) {
+  const Screen& s = world.screen();
+  if (s.revision() == seenRevision_) return;
+  seenRevision_ = s.revision();
+  const bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (s.fullScreen() != isFull) SDL_SetWindowFullscreen(window_, s.fullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!s.fullScreen()) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (s.width() > 0 && s.height() > 0 && (ww != s.width() || wh != s.height()))
+      SDL_SetWindowSize(window_, s.width(), s.height());
+  }
+  // The window manager has the last word; the screen then reports what the window really is.
+  SyncSize(world);
+}
+
+void SdlBackend::HandleWindowEvent(World& world, const SDL_Event& e) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      SyncSize(world);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+      forceRedraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      world.Quit();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::PollInput(World& world, double waitSeconds) {
+  SDL_Event e;
+  bool have = false;
+  if (waitSeconds > 0.0005)
+    have = SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(waitSeconds * 1000))) == 1;
+  else
+    have = SDL_PollEvent(&e) == 1;
+  while (have) {
+    switch (e.type) {
+      case SDL_QUIT:
+        world.Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(world, e);
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        forceRedraw_ = true;
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+          ToggleFullScreen(world);
+          break;
+        }
+        input_.Handle(e, world.input());
+        break;
+      default:
+        input_.Handle(e, world.input());
+        break;
+    }
+    have = SDL_PollEvent(&e) == 1;
+  }
+  input_.EndFrame(world.input());
+  ApplyScreenRequest(world);
+}
+
+bool SdlBackend::Present(World& world) {
+  ApplyScreenRequest(world);
+  const int w = world.screen().width(), h = world.screen().height();
+  const bool changed = scene_->Prepare(world, w, h);
+  if (!changed && !forceRedraw_) return false;
+  scene_->Draw();
+  SDL_RenderPresent(renderer_);
+  forceRedraw_ = false;
+  return true;
+}
+
+}  // namespace taman

@@ -1,0 +1,52 @@
+// SdlBackend: the desktop window. It picks the GPU renderer with vsync where the machine has a
+// GPU and otherwise SDL's plain framebuffer with the software renderer (a software OpenGL stack
+// would cost many times more per frame), follows window resizes and the app's resolution and
+// full-screen requests, and redraws only when the picture changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "frontend/InputMapper.hpp"
+#include "frontend/PlatformBackend.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace taman {
+
+class SceneRenderer;
+
+class SdlBackend final : public PlatformBackend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override;
+
+  [[nodiscard]] bool Init(World& world, std::string& error) override;
+  void PollInput(World& world, double waitSeconds) override;
+  [[nodiscard]] double Now() override;
+  bool Present(World& world) override;
+
+  [[nodiscard]] bool vsync() const noexcept { return vsync_; }
+  [[nodiscard]] const std::string& rendererName() const noexcept { return rendererName_; }
+  // Whether a GPU renderer that is not a software rasteriser can be had (asked once).
+  [[nodiscard]] static bool HardwareRendererAvailable();
+
+ private:
+  void HandleWindowEvent(World& world, const SDL_Event& e);
+  void ApplyScreenRequest(World& world);
+  void SyncSize(World& world);
+  void ToggleFullScreen(World& world);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SceneRenderer> scene_;
+  InputMapper input_;
+  std::uint64_t seenRevision_ = 0;
+  bool vsync_ = false;
+  bool forceRedraw_ = true;
+  std::string rendererName_;
+};
+
+}  // namespace taman

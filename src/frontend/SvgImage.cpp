@@ -1,0 +1,75 @@
+#include "frontend/SvgImage.hpp"
+
+#include <SDL.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace taman {
+
+std::unique_ptr<SvgImage> SvgImage::Parse(std::string_view data, std::string* error) {
+  GError* gerror = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()),
+                                                 data.size(), &gerror);
+  if (!handle) {
+    if (error) *error = gerror ? gerror->message : "not an SVG document";
+    if (gerror) g_error_free(gerror);
+    return nullptr;
+  }
+  std::unique_ptr<SvgImage> image(new SvgImage);
+  image->handle_ = handle;
+  gdouble w = 0, h = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+    gboolean hasViewBox = FALSE;
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox,
+                                         &viewBox);
+    w = hasViewBox ? viewBox.width : 100;
+    h = hasViewBox ? viewBox.height : 100;
+  }
+  image->size_ = {static_cast<float>(w), static_cast<float>(h)};
+  return image;
+}
+
+SvgImage::~SvgImage() {
+  if (handle_) g_object_unref(handle_);
+}
+
+SDL_Surface* SvgImage::Rasterize(int width, int height) const {
+  if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_FillRect(surface, nullptr, 0);
+  // Cairo draws straight into the SDL surface's pixels (both are native-endian ARGB32).
+  cairo_surface_t* target = cairo_image_surface_create_for_data(
+      static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_ARGB32, width, height,
+      surface->pitch);
+  cairo_t* cr = cairo_create(target);
+  const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+  GError* gerror = nullptr;
+  rsvg_handle_render_document(handle_, cr, &viewport, &gerror);
+  if (gerror) g_error_free(gerror);  // a partly drawn picture still shows what it can
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+  cairo_surface_destroy(target);
+  // Cairo's alpha is premultiplied; SDL's blending (the software renderer included) expects
+  // straight alpha.
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(surface->pixels) +
+                                                 y * surface->pitch);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = row[x];
+      const std::uint32_t a = p >> 24;
+      if (a == 0 || a == 255) continue;
+      auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+      row[x] = (a << 24) | (un((p >> 16) & 0xff) << 16) | (un((p >> 8) & 0xff) << 8) |
+               un(p & 0xff);
+    }
+  }
+  return surface;
+}
+
+}  // namespace taman

@@ -1,0 +1,248 @@
+#include "frontend/TextShaper.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace taman {
+
+namespace {
+
+// Decodes one UTF-8 code point at `i` and moves past it; bad bytes read as U+FFFD.
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  int extra = b0 < 0x80 ? 0 : (b0 >> 5) == 6 ? 1 : (b0 >> 4) == 14 ? 2 : (b0 >> 3) == 30 ? 3 : -1;
+  const bool truncated = extra > 0 && i + static_cast<std::size_t>(extra) >= s.size();
+  if (extra < 0 || truncated) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t cp = extra == 0 ? b0 : b0 & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  i += extra + 1;
+  return cp;
+}
+
+enum class Class { Latin, Arabic, ArabicDigit, Neutral };
+
+Class Classify(char32_t c) {
+  if ((c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9)) return Class::ArabicDigit;
+  if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
+      (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
+      (c >= 0xFE70 && c <= 0xFEFF))
+    return Class::Arabic;
+  if (c < 0x80 && !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return Class::Neutral;
+  if (c == 0x00A0 || (c >= 0x2000 && c <= 0x206F)) return Class::Neutral;  // spaces, punctuation
+  return Class::Latin;
+}
+
+}  // namespace
+
+TextShaper::TextShaper() : TextShaper(Fonts{}) {}
+TextShaper::TextShaper(Fonts fonts) : fonts_(std::move(fonts)) {
+  if (!TTF_WasInit()) TTF_Init();
+}
+
+TextShaper::~TextShaper() {
+  for (auto& [key, font] : cache_)
+    if (font) TTF_CloseFont(font);
+}
+
+bool TextShaper::HasArabicScript(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const Class c = Classify(NextCodePoint(text, i));
+    if (c == Class::Arabic || c == Class::ArabicDigit) return true;
+  }
+  return false;
+}
+
+std::vector<TextShaper::Run> TextShaper::SplitRuns(std::string_view line, bool& rightToLeft) {
+  std::vector<Run> runs;
+  std::string pendingNeutral;  // neutrals before the first strong letter
+  bool decided = false;
+  rightToLeft = false;
+  for (std::size_t i = 0; i < line.size();) {
+    const std::size_t start = i;
+    const Class c = Classify(NextCodePoint(line, i));
+    const std::string_view bytes = line.substr(start, i - start);
+    if (c == Class::Neutral) {
+      if (runs.empty())
+        pendingNeutral += bytes;
+      else
+        runs.back().text += bytes;
+      continue;
+    }
+    if (!decided && c != Class::ArabicDigit) {
+      rightToLeft = c == Class::Arabic;
+      decided = true;
+    }
+    const Face face = c == Class::Latin ? Face::Latin : Face::Arabic;
+    const bool rtl = c == Class::Arabic;
+    if (runs.empty() || runs.back().face != face || runs.back().rightToLeft != rtl) {
+      runs.push_back({pendingNeutral + std::string(bytes), face, rtl});
+      pendingNeutral.clear();
+    } else {
+      runs.back().text += bytes;
+    }
+  }
+  if (runs.empty() && !pendingNeutral.empty()) runs.push_back({pendingNeutral, Face::Latin, false});
+  if (!decided && !runs.empty()) rightToLeft = runs.front().face == Face::Arabic;
+  return runs;
+}
+
+TTF_Font* TextShaper::Font(Face face, int pixelSize, bool rightToLeft) {
+  pixelSize = std::clamp(pixelSize, 1, 1024);
+  const auto key = std::make_tuple(face, pixelSize, rightToLeft);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  const std::string& file = face == Face::Arabic ? fonts_.arabic : fonts_.latin;
+  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  if (font) {
+    TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font, face == Face::Arabic ? "Arab" : "Latn");
+  } else if (!warned_) {
+    warned_ = true;
+    std::fprintf(stderr, "taman: cannot open the font %s: %s\n", file.c_str(), TTF_GetError());
+  }
+  cache_[key] = font;
+  return font;
+}
+
+int TextShaper::LineHeight(int pixelSize, bool arabic) {
+  TTF_Font* f = Font(arabic ? Face::Arabic : Face::Latin, pixelSize, arabic);
+  return f ? TTF_FontLineSkip(f) : pixelSize;
+}
+
+int TextShaper::MeasureLine(std::string_view line, int pixelSize) {
+  bool rtl = false;
+  int width = 0;
+  for (const Run& run : SplitRuns(line, rtl)) {
+    TTF_Font* f = Font(run.face, pixelSize, run.rightToLeft);
+    int w = 0, h = 0;
+    if (f && TTF_SizeUTF8(f, run.text.c_str(), &w, &h) == 0) width += w;
+  }
+  return width;
+}
+
+std::vector<std::string> TextShaper::BreakLines(std::string_view text, int pixelSize,
+                                                int wrapWidth) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view para = text.substr(start, end - start);
+    start = end + 1;
+    if (wrapWidth <= 0 || MeasureLine(para, pixelSize) <= wrapWidth) {
+      lines.emplace_back(para);
+      continue;
+    }
+    // Greedy: add words while the line fits; a single word wider than the box stays whole.
+    std::string current;
+    std::size_t i = 0;
+    while (i < para.size()) {
+      std::size_t sp = para.find(' ', i);
+      if (sp == std::string_view::npos) sp = para.size();
+      std::string_view word = para.substr(i, sp - i);
+      i = sp + 1;
+      std::string candidate = current.empty() ? std::string(word) : current + " " + std::string(word);
+      if (!current.empty() && MeasureLine(candidate, pixelSize) > wrapWidth) {
+        lines.push_back(current);
+        current = std::string(word);
+      } else {
+        current = std::move(candidate);
+      }
+    }
+    lines.push_back(current);
+  }
+  return lines;
+}
+
+SDL_Surface* TextShaper::RenderLine(std::string_view line, int pixelSize) {
+  bool rtl = false;
+  std::vector<Run> runs = SplitRuns(line, rtl);
+  struct Piece {
+    SDL_Surface* surface;
+    int ascent;
+  };
+  std::vector<Piece> pieces;
+  int width = 0, ascent = 0, descent = 0;
+  const SDL_Color white{255, 255, 255, 255};
+  for (const Run& run : runs) {
+    TTF_Font* f = Font(run.face, pixelSize, run.rightToLeft);
+    if (!f) continue;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), white);
+    if (!s) continue;
+    pieces.push_back({s, TTF_FontAscent(f)});
+    width += s->w;
+    ascent = std::max(ascent, TTF_FontAscent(f));
+    descent = std::max(descent, s->h - TTF_FontAscent(f));
+  }
+  if (pieces.empty()) return nullptr;
+  if (rtl) std::reverse(pieces.begin(), pieces.end());
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1),
+                                                    std::max(ascent + descent, 1), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+  if (out) SDL_FillRect(out, nullptr, 0);
+  int x = 0;
+  for (const Piece& p : pieces) {
+    if (out) {
+      SDL_SetSurfaceBlendMode(p.surface, SDL_BLENDMODE_NONE);
+      SDL_Rect dst{x, ascent - p.ascent, p.surface->w, p.surface->h};
+      SDL_BlitSurface(p.surface, nullptr, out, &dst);
+    }
+    x += p.surface->w;
+    SDL_FreeSurface(p.surface);
+  }
+  return out;
+}
+
+int TextShaper::QuantizeSize(float pixels) noexcept {
+  if (!(pixels > 0)) return 0;
+  if (pixels <= 12) return std::max(1, static_cast<int>(std::lround(pixels)));
+  const float step = std::log(1.1f);
+  return static_cast<int>(std::lround(std::exp(std::round(std::log(pixels) / step) * step)));
+}
+
+SDL_Surface* TextShaper::Render(std::string_view text, int pixelSize, float align,
+                                int wrapWidth, float lineSpacing) {
+  if (text.empty() || pixelSize <= 0) return nullptr;
+  const std::vector<std::string> lines = BreakLines(text, pixelSize, wrapWidth);
+  const int lineHeight = std::max(
+      1, static_cast<int>(std::lround(LineHeight(pixelSize, HasArabicScript(text)) *
+                                      std::max(lineSpacing, 0.0f))));
+  std::vector<SDL_Surface*> rendered;
+  int width = 0;
+  for (const std::string& l : lines) {
+    SDL_Surface* s = l.empty() ? nullptr : RenderLine(l, pixelSize);
+    rendered.push_back(s);
+    if (s) width = std::max(width, s->w);
+  }
+  if (width == 0) {
+    for (SDL_Surface* s : rendered) SDL_FreeSurface(s);
+    return nullptr;
+  }
+  int height = 0;
+  for (std::size_t i = 0; i < rendered.size(); ++i)
+    height = std::max(height, static_cast<int>(i) * lineHeight +
+                                  (rendered[i] ? rendered[i]->h : lineHeight));
+  SDL_Surface* out =
+      SDL_CreateRGBSurfaceWithFormat(0, width, std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (out) SDL_FillRect(out, nullptr, 0);
+  for (std::size_t i = 0; i < rendered.size(); ++i) {
+    SDL_Surface* s = rendered[i];
+    if (!s) continue;
+    if (out) {
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+      SDL_Rect dst{static_cast<int>((width - s->w) * align + 0.5f), static_cast<int>(i) * lineHeight,
+                   s->w, s->h};
+      SDL_BlitSurface(s, nullptr, out, &dst);
+    }
+    SDL_FreeSurface(s);
+  }
+  return out;
+}
+
+}  // namespace taman

@@ -1,0 +1,67 @@
+// TextShaper: turns a UTF-8 text into pixels with SDL2_ttf and HarfBuzz. The text is cut into
+// runs by script: Arabic-script runs (Jawi, Arabic) are shaped right to left in Scheherazade, the
+// rest left to right in Andika. A paragraph whose first strong letter is Arabic-script lays its
+// runs out from the right. Lines break at '\n' and, given a width, between words.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace taman {
+
+class TextShaper {
+ public:
+  struct Fonts {
+    std::string latin = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
+    std::string arabic = "/usr/share/fonts/truetype/scheherazade/Scheherazade-Regular.ttf";
+  };
+  enum class Face { Latin, Arabic };
+  struct Run {
+    std::string text;
+    Face face = Face::Latin;
+    bool rightToLeft = false;
+  };
+
+  TextShaper();
+  explicit TextShaper(Fonts fonts);
+  ~TextShaper();
+  TextShaper(const TextShaper&) = delete;
+  TextShaper& operator=(const TextShaper&) = delete;
+
+  // Runs of one line in logical order, and whether the line reads right to left.
+  [[nodiscard]] static std::vector<Run> SplitRuns(std::string_view line, bool& rightToLeft);
+  [[nodiscard]] static bool HasArabicScript(std::string_view text);
+
+  // Width in pixels of one line as shaped.
+  [[nodiscard]] int MeasureLine(std::string_view line, int pixelSize);
+  // White text on a transparent surface (tinted later); `align` 0 left, 0.5 centre, 1 right
+  // places each line in the block. `wrapWidth` <= 0: no wrapping. Null for an empty text or
+  // when the fonts are missing. The caller frees the surface.
+  [[nodiscard]] SDL_Surface* Render(std::string_view text, int pixelSize, float align,
+                                    int wrapWidth, float lineSpacing = 1);
+  // Sizes are shaped in steps of about 10 %, so a text that grows in a tween is not shaped anew
+  // every frame; the texture is scaled to the exact size when drawn.
+  [[nodiscard]] static int QuantizeSize(float pixels) noexcept;
+  // Lines after breaking at '\n' and, with wrapWidth > 0, between words.
+  [[nodiscard]] std::vector<std::string> BreakLines(std::string_view text, int pixelSize,
+                                                    int wrapWidth);
+  // The font of a face at a size (cached); null when the file cannot be opened.
+  [[nodiscard]] TTF_Font* Font(Face face, int pixelSize, bool rightToLeft);
+  // Distance between baselines; Arabic script needs the taller Scheherazade line.
+  [[nodiscard]] int LineHeight(int pixelSize, bool arabic);
+
+ private:
+  [[nodiscard]] SDL_Surface* RenderLine(std::string_view line, int pixelSize);
+
+  Fonts fonts_;
+  std::map<std::tuple<Face, int, bool>, TTF_Font*> cache_;
+  bool warned_ = false;
+};
+
+}  // namespace taman

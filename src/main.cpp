@@ -1,0 +1,95 @@
+// taman: the app's command line. Sets up the world (asset folders beside the binary, the user's
+// preferences, the seed and screen size), loads the scene list and the first scene, then runs in
+// a window or headless from a script.
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/AppPaths.hpp"
+#include "frontend/CommandLine.hpp"
+#include "frontend/FrameLoop.hpp"
+#include "frontend/Script.hpp"
+#include "platform/Assets.hpp"
+#include "platform/PreferenceStore.hpp"
+#include "platform/World.hpp"
+#include "platform/scene/SceneManager.hpp"
+
+#ifndef TAMAN_VERSION
+#define TAMAN_VERSION "0"
+#endif
+#ifndef TAMAN_SOURCE_DIR
+#define TAMAN_SOURCE_DIR ""
+#endif
+#ifndef TAMAN_BINARY_DIR
+#define TAMAN_BINARY_DIR ""
+#endif
+
+int main(int argc, char** argv) {
+  using namespace taman;
+  CommandLine cl;
+  std::string error;
+  if (!CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), cl, error)) {
+    std::fprintf(stderr, "taman: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(CommandLine::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::printf("taman %s\n", TAMAN_VERSION);
+    return 0;
+  }
+
+  // A script is read before anything starts, so a bad line fails at once.
+  std::optional<Script> script;
+  if (cl.headless) {
+    ScriptError se;
+    script = Script::Load(cl.script, se);
+    if (!script) {
+      if (se.line > 0)
+        std::fprintf(stderr, "%s:%d: %s\n", cl.script.c_str(), se.line, se.message.c_str());
+      else
+        std::fprintf(stderr, "taman: %s\n", se.message.c_str());
+      return 1;
+    }
+  }
+
+  World::Options options;
+  std::string prefsNotice;
+  if (!cl.prefs.empty())
+    options.prefs = PreferenceStore::Open(cl.prefs, &prefsNotice);
+  else if (!cl.headless)  // a headless run leaves the user's own preferences alone
+    options.prefs = PreferenceStore::Open(AppPaths::DefaultPrefsFile(), &prefsNotice);
+  options.seed = cl.seed;
+  options.screenWidth = cl.width;
+  options.screenHeight = cl.height;
+  World world(std::move(options));
+  world.log().SetSink([](const std::string& line) { std::printf("log: %s\n", line.c_str()); });
+  if (!prefsNotice.empty()) world.log().Write(prefsNotice);
+  for (const auto& root :
+       AppPaths::AssetRoots(AppPaths::ExecutableDir(), TAMAN_SOURCE_DIR, TAMAN_BINARY_DIR))
+    world.assets().AddRoot(root);
+
+  if (!world.scenes().LoadSceneList(&error)) {
+    std::fprintf(stderr, "taman: %s\n", error.c_str());
+    return 1;
+  }
+  const auto& list = world.scenes().sceneList();
+  const std::string start = !cl.scene.empty() ? cl.scene : list.empty() ? "" : list.front().name;
+  if (start.empty() || !world.scenes().LoadNow(start)) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "taman: cannot start in scene '%s': %s\n", start.c_str(),
+                 start.empty() ? "the scene list is empty" : world.scenes().lastError().c_str());
+    return 1;
+  }
+
+  const int code = cl.headless ? FrameLoop::RunHeadless(world, *script, cl.script, cl.fps)
+                               : FrameLoop::RunWindowed(world);
+  std::fflush(stdout);
+  SDL_Quit();
+  return code;
+}
