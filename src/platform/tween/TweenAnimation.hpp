@@ -1,0 +1,55 @@
+// TweenAnimation: a tween configured on a scene object and known by its TweenId ("move in",
+// "correct", ...). Components play, restart or pause it through TweenSystem by id; the scene may
+// also bind its own operations. `onComplete` runs in the frame its last cycle ends.
+#pragma once
+
+#include <string>
+
+#include "platform/Component.hpp"
+#include "platform/EventList.hpp"
+#include "platform/TypeRegistry.hpp"
+#include "platform/tween/Tween.hpp"
+
+namespace taman {
+
+class TweenAnimation : public Component {
+ public:
+  std::string tweenId;
+  TweenKind kind = TweenKind::move;
+  Vector3 from;  // fades: the alpha in x
+  Vector3 to;    // punches: the size of the kick
+  bool fromCurrent = true;
+  bool relative = false;
+  float duration = 1;
+  float delay = 0;
+  TweenEase easing = TweenEase::linear;
+  TweenLoop loop = TweenLoop::none;
+  int loops = -1;  // cycles when looping; negative: forever
+  TweenSpace space = TweenSpace::local;
+  bool includeChildren = false;  // fades: every Graphic below the object too
+  bool playOnStart = false;
+  EventList onComplete;
+
+  static void Describe(TypeBuilder<TweenAnimation>& t);
+
+  void Awake() override;
+  void Start() override;
+  [[nodiscard]] std::string CheckConfiguration() const override;
+
+  // Bindable; the same as TweenSystem's calls for this one tween.
+  void Play();
+  void Restart();
+  void Pause();
+  void Rewind();
+  [[nodiscard]] bool isPlaying() const noexcept { return tween_.playing(); }
+  [[nodiscard]] Tween::State state() const noexcept { return tween_.state(); }
+
+  // The fields as a spec; read each time the tween starts from the beginning.
+  [[nodiscard]] TweenSpec Spec() const noexcept;
+
+ private:
+  friend class TweenSystem;
+  Tween tween_;
+};
+
+}  // namespace taman
