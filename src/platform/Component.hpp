@@ -88,6 +88,8 @@ class Component {
   bool awoken_ = false;
   bool enableNotified_ = false;  // OnEnable delivered without a matching OnDisable
   std::size_t slot_ = 0;         // index in the World's component list
+  std::size_t bucket_ = 0;       // the World's list of components of this exact type
+  std::size_t bucketSlot_ = 0;   // index in that list
 };
 
 }  // namespace taman

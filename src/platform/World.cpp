@@ -150,6 +150,15 @@ void World::RegisterComponent(Component& c) {
   c.awoken_ = true;
   c.slot_ = components_.size();
   components_.push_back(&c);
+  std::type_index type(typeid(c));
+  auto [it, inserted] = bucketOf_.emplace(type, buckets_.size());
+  if (inserted) buckets_.push_back(TypeBucket{type});
+  TypeBucket& bucket = buckets_[it->second];
+  c.bucket_ = it->second;
+  c.bucketSlot_ = bucket.members.size();
+  bucket.members.push_back(&c);
+  bucket.sample = &c;
+  ++bucket.live;
   pendingStart_.emplace_back(&c);
   ++liveComponents_;
   Guarded(c, "Awake", [&c] { c.Awake(); });
@@ -178,6 +187,13 @@ void World::Unregister(Component& c) {
   if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
     components_[c.slot_] = nullptr;
     ++deadSlots_;
+  }
+  TypeBucket& bucket = buckets_[c.bucket_];
+  if (c.bucketSlot_ < bucket.members.size() && bucket.members[c.bucketSlot_] == &c) {
+    bucket.members[c.bucketSlot_] = nullptr;
+    --bucket.live;
+    ++bucket.dead;
+    if (bucket.sample == &c) bucket.sample = nullptr;
   }
   --liveComponents_;
   c.awoken_ = false;
@@ -252,6 +268,13 @@ void World::FlushDestroyed() {
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
     deadSlots_ = 0;
+    for (TypeBucket& bucket : buckets_) {
+      if (bucket.dead == 0) continue;
+      std::erase(bucket.members, nullptr);
+      for (std::size_t i = 0; i < bucket.members.size(); ++i) bucket.members[i]->bucketSlot_ = i;
+      bucket.sample = bucket.members.empty() ? nullptr : bucket.members.front();
+      bucket.dead = 0;
+    }
   }
 }
 

@@ -8,7 +8,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
+#include <algorithm>
 
 #include "platform/DevLog.hpp"
 #include "platform/Input.hpp"
@@ -72,22 +75,27 @@ class World {
   [[nodiscard]] SceneObject* Find(std::string_view nameOrPath) const;  // active objects only
   [[nodiscard]] SceneObject* FindWithTag(std::string_view tag) const;  // active objects only
   [[nodiscard]] std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
-  template <class T>
-  [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* c : components_)
-      if (c && c->life().Alive())
-        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled()))
-          return t;
-    return nullptr;
-  }
+  // Components of type T (or derived), in creation order; active and enabled ones unless asked.
+  // Cost grows with the number of component types and matches, not with all components.
   template <class T>
   [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<Component*> found;
+    for (const TypeBucket& bucket : buckets_) {
+      if (bucket.live == 0 || !dynamic_cast<T*>(bucket.sample)) continue;
+      for (Component* c : bucket.members)
+        if (c && (includeInactive || c->isActiveAndEnabled())) found.push_back(c);
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && c->life().Alive())
-        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled()))
-          out.push_back(t);
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(static_cast<T*>(dynamic_cast<T*>(c)));
     return out;
+  }
+  template <class T>
+  [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
   }
   [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& roots() const noexcept {
     return roots_;
@@ -166,6 +174,16 @@ class World {
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> components_;  // every awake component, in creation order
+  // The same components by their exact type, for finds by type.
+  struct TypeBucket {
+    std::type_index type;
+    Component* sample = nullptr;  // any member, for the castability test
+    std::vector<Component*> members;
+    std::size_t live = 0;
+    std::size_t dead = 0;
+  };
+  std::vector<TypeBucket> buckets_;
+  std::unordered_map<std::type_index, std::size_t> bucketOf_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
