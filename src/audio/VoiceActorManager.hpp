@@ -1,0 +1,41 @@
+// VoiceActorManager: the child's choice among the three narration voices. The narration code
+// indexes a card's name clips with voiceActorId; the choice is kept under "Voice Actor" so it
+// applies to every narration in every later scene and run.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Component.hpp"
+#include "platform/Ref.hpp"
+#include "platform/TypeRegistry.hpp"
+
+namespace taman {
+
+class VoiceActorManager : public Component {
+ public:
+  enum class VoiceActor : std::int32_t { Tamsa = 0, Dorvi = 1, Vessa = 2 };
+  static constexpr int kVoiceCount = 3;
+
+  static void Describe(TypeBuilder<VoiceActorManager>& t);
+
+  int voiceActorId = 0;  // 0 to 2: the entry of a card's name clips that narration plays
+  VoiceActor voiceActor = VoiceActor::Tamsa;
+
+  // The most recently created manager.
+  [[nodiscard]] static Ref<VoiceActorManager> Instance() { return instance; }
+
+  void Awake() override;
+  void Start() override;
+
+  // Ids 0 to 2 choose and store a voice; any other id changes nothing.
+  void SetVoiceActor(int id);
+  // The stored choice (0 when none was ever stored).
+  [[nodiscard]] int GetVoiceActor();
+
+  [[nodiscard]] static bool IsVoiceId(int id) noexcept { return id >= 0 && id < kVoiceCount; }
+
+ private:
+  static inline Ref<VoiceActorManager> instance;
+};
+
+}  // namespace taman

@@ -1,0 +1,173 @@
+// Shared helpers of the audio tests: a world over the fixture scenes in scenes/, with test clips
+// written as small WAV files into a folder of their own that is added as an asset root, taps
+// delivered through the input layer, and lookups of the TempAudio objects clips play on.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Assets.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/World.hpp"
+#include "platform/audio/SoundSource.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/ui/Camera.hpp"
+
+namespace taman::audiotest {
+
+inline constexpr float kDt = 1.0f / 60;
+inline constexpr int kRate = 8000;
+
+// The clips the fixture scenes name, with their lengths in seconds (whole frames at 60 fps).
+struct ClipSpec {
+  const char* name;
+  double seconds;
+};
+inline constexpr ClipSpec kClips[] = {
+    {"music_a", 0.5},   {"music_b", 0.5},   {"click", 0.25},  {"jingle", 0.5},  {"cuba", 0.25},
+    {"praise_a", 0.25}, {"praise_b", 0.25}, {"list_0", 0.25}, {"list_1", 0.25}, {"list_2", 0.25},
+    {"tamsa", 0.5},     {"dorvi", 0.5},     {"vessa", 0.5},   {"pop", 0.25},    {"word", 0.5},
+    {"word_arab", 0.5}, {"suku_0", 0.25},   {"suku_1", 0.25}, {"tap", 1.0},
+};
+
+// A mono 16-bit PCM WAV of a quiet square wave, `seconds` long.
+inline void WriteWav(const std::filesystem::path& file, double seconds) {
+  const auto frames = static_cast<std::uint32_t>(seconds * kRate + 0.5);
+  const std::uint32_t dataBytes = frames * 2;
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    out.put(static_cast<char>(v & 0xFF));
+    out.put(static_cast<char>(v >> 8));
+  };
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(kRate);
+  u32(kRate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
+  for (std::uint32_t i = 0; i < frames; ++i) u16((i / 20) % 2 ? 0x0800 : 0xF800);
+}
+
+// The folder of generated clips, written once per test program and removed at its end.
+inline const std::filesystem::path& ClipRoot() {
+  struct Folder {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("taman-audio-clips-" + std::to_string(::getpid()));
+    Folder() {
+      std::filesystem::create_directories(dir / "audio");
+      for (const ClipSpec& c : kClips)
+        WriteWav(dir / "audio" / (std::string(c.name) + ".wav"), c.seconds);
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.dir;
+}
+
+class AudioWorld : public ::testing::Test {
+ protected:
+  AudioWorld() : w(std::string(TAMAN_TEST_DIR "/audio")) {
+    w.assets().AddRoot(ClipRoot());
+    std::string error;
+    if (!w.scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
+  }
+  ~AudioWorld() override = default;
+
+  void Load(std::string_view scene) {
+    ASSERT_TRUE(w.scenes().LoadNow(scene)) << w.scenes().lastError();
+  }
+  // Asks for a scene load the way a button does: carried out at the end of the frame.
+  void LoadLater(std::string_view scene) {
+    w.scenes().LoadScene(scene);
+    Steps(1);
+    ASSERT_EQ(w.scenes().activeSceneName(), scene) << w.scenes().lastError();
+  }
+  void Steps(int frames) {
+    for (int i = 0; i < frames; ++i) w.Step(kDt);
+  }
+  // Frames covering `seconds` of scene time.
+  static int Frames(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
+
+  void TapScreen(Vector2 screen) {
+    w.input().QueuePointerDown(screen);
+    Steps(1);
+    w.input().QueuePointerUp();
+    Steps(1);
+  }
+  void PressScreen(Vector2 screen) {
+    w.input().QueuePointerDown(screen);
+    Steps(1);
+  }
+  void ReleasePointer() {
+    w.input().QueuePointerUp();
+    Steps(1);
+  }
+  // Where an object with a collider shows on screen through the main camera.
+  Vector2 OnScreen(const SceneObject& o) {
+    return Camera::Main(w).WorldToScreenPoint(o.position()).xy();
+  }
+
+  SceneObject& Obj(std::string_view path) {
+    SceneObject* o = w.Find(path);
+    if (!o) throw std::runtime_error("no object " + std::string(path));
+    return *o;
+  }
+  template <class T>
+  T& Comp(std::string_view path) {
+    T* c = Obj(path).GetComponent<T>();
+    if (!c) throw std::runtime_error("no such component on " + std::string(path));
+    return *c;
+  }
+
+  // Live TempAudio objects (not yet marked for destruction), oldest first.
+  std::vector<SceneObject*> TempAudios() const {
+    std::vector<SceneObject*> out;
+    for (const auto& root : w.roots())
+      if (root->name() == "TempAudio" && root->life().Alive() && !root->destroyed())
+        out.push_back(root.get());
+    return out;
+  }
+  // The clip names of the live TempAudio objects, oldest first.
+  std::vector<std::string> Played() const {
+    std::vector<std::string> out;
+    for (SceneObject* o : TempAudios()) {
+      const SoundSource* s = o->GetComponent<SoundSource>();
+      out.push_back(s && s->clip ? s->clip->name() : std::string("<none>"));
+    }
+    return out;
+  }
+  // Log lines written since the last call.
+  std::vector<std::string> NewLog() {
+    const auto& lines = w.log().lines();
+    std::vector<std::string> out(lines.begin() + static_cast<std::ptrdiff_t>(logSeen_),
+                                 lines.end());
+    logSeen_ = lines.size();
+    return out;
+  }
+
+  World w;
+
+ private:
+  std::size_t logSeen_ = 0;
+};
+
+}  // namespace taman::audiotest
