@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
   options.seed = cl.seed;
   options.screenWidth = cl.width;
   options.screenHeight = cl.height;
+  // Log lines show up as they happen, also when stdout is a pipe.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   World world(std::move(options));
   world.log().SetSink([](const std::string& line) { std::printf("log: %s\n", line.c_str()); });
   if (!prefsNotice.empty()) world.log().Write(prefsNotice);

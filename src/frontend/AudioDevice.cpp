@@ -35,6 +35,8 @@ bool AudioDevice::Open(std::string& why) {
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (!device_) {
     why = SDL_GetError();
+    // Left running, the subsystem would keep probing for sound cards in a thread of its own.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   rate_ = have.freq;

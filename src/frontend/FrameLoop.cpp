@@ -35,7 +35,7 @@ int FrameLoop::RunWindowed(World& world) {
     backend.PollInput(world, wait);
     if (world.quitRequested()) break;
     const double t = backend.Now();
-    if (t < next && !(backend.vsync() && drewLast)) continue;  // woken early by input
+    if (t < next - 0.0005 && !(backend.vsync() && drewLast)) continue;  // woken early by input
     const float dt = static_cast<float>(std::clamp(t - last, 0.0, kLongestStep));
     last = t;
     next = std::max(next + kFrame, t);

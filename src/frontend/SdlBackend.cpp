@@ -154,8 +154,9 @@ void SdlBackend::HandleWindowEvent(World& world, const SDL_Event& e) {
 void SdlBackend::PollInput(World& world, double waitSeconds) {
   SDL_Event e;
   bool have = false;
-  if (waitSeconds > 0.0005)
-    have = SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(waitSeconds * 1000))) == 1;
+  // Rounded up: waking a little early would make the caller spin for the rest of the frame.
+  if (waitSeconds > 0)
+    have = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(waitSeconds * 1000))) == 1;
   else
     have = SDL_PollEvent(&e) == 1;
   while (have) {

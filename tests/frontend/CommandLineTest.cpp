@@ -1,0 +1,60 @@
+#include "frontend/CommandLine.hpp"
+
+#include <gtest/gtest.h>
+
+namespace taman {
+namespace {
+
+TEST(CommandLine, ReadsTheDocumentedOptions) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(CommandLine::Parse({"--headless", "--script", "s.txt", "--prefs", "/tmp/p.db",
+                                  "--seed", "42", "--fps", "30", "--size", "800x600", "--scene",
+                                  "home"},
+                                 cl, error))
+      << error;
+  EXPECT_TRUE(cl.headless);
+  EXPECT_EQ(cl.script, "s.txt");
+  EXPECT_EQ(cl.prefs, "/tmp/p.db");
+  EXPECT_EQ(cl.seed, 42u);
+  EXPECT_EQ(cl.fps, 30);
+  EXPECT_EQ(cl.width, 800);
+  EXPECT_EQ(cl.height, 600);
+  EXPECT_EQ(cl.scene, "home");
+
+  ASSERT_TRUE(CommandLine::Parse({}, cl, error));
+  EXPECT_FALSE(cl.headless);
+  EXPECT_EQ(cl.fps, 60);
+  EXPECT_EQ(cl.width, 1280);
+  EXPECT_EQ(cl.height, 720);
+  EXPECT_EQ(cl.seed, 0u);
+
+  ASSERT_TRUE(CommandLine::Parse({"--version"}, cl, error));
+  EXPECT_TRUE(cl.version);
+  ASSERT_TRUE(CommandLine::Parse({"--help"}, cl, error));
+  EXPECT_TRUE(cl.help);
+}
+
+TEST(CommandLine, RefusesWhatItCannotUse) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frobnicate"},
+      {"--scene"},
+      {"--headless"},                       // nothing to drive it
+      {"--script", "s.txt"},                // a script needs --headless
+      {"--headless", "--script", "s", "--fps", "0"},
+      {"--headless", "--script", "s", "--fps", "sixty"},
+      {"--headless", "--script", "s", "--size", "1280"},
+      {"--headless", "--script", "s", "--size", "0x720"},
+      {"--headless", "--script", "s", "--size", "12x34x5"},
+      {"--headless", "--script", "s", "--seed", "-3"},
+  };
+  for (const auto& args : bad) {
+    CommandLine cl;
+    std::string error;
+    EXPECT_FALSE(CommandLine::Parse(args, cl, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
+}  // namespace taman

@@ -1,0 +1,133 @@
+// The drawing path below the scene: quads to SDL copies, unchanged frames detected, pictures
+// rasterised per shown size.
+#include <gtest/gtest.h>
+
+#include "Headless.hpp"
+#include "frontend/DrawList.hpp"
+#include "frontend/PictureCache.hpp"
+#include "frontend/SceneRenderer.hpp"
+#include "platform/Assets.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/render/VectorPicture.hpp"
+#include "platform/ui/Camera.hpp"
+
+namespace taman {
+namespace {
+
+TEST(DrawList, QuadsBecomeRotatedAndMirroredCopies) {
+  struct Case {
+    Quad quad;
+    double angle;
+    int flip;
+  };
+  SDL_Texture* fake = reinterpret_cast<SDL_Texture*>(0x10);
+  const Case cases[] = {
+      {{{10, 10}, {30, 10}, {10, 20}}, 0, SDL_FLIP_NONE},
+      {{{30, 10}, {10, 10}, {30, 20}}, 180, SDL_FLIP_VERTICAL},  // mirrored left to right
+      {{{10, 20}, {30, 20}, {10, 10}}, 0, SDL_FLIP_VERTICAL},    // upside down
+      {{{10, 10}, {10, 30}, {0, 10}}, 90, SDL_FLIP_NONE},        // a quarter turn clockwise
+  };
+  for (const Case& c : cases) {
+    DrawList list;
+    list.Reset(100, 100);
+    list.Texture(fake, c.quad, Color::White());
+    ASSERT_EQ(list.commands().size(), 1u);
+    const auto& cmd = list.commands()[0];
+    EXPECT_NEAR(cmd.angle, c.angle, 1e-4);
+    EXPECT_EQ(cmd.flip, c.flip) << c.angle;
+    // The unrotated rectangle keeps the quad's side lengths around its centre.
+    const SDL_FPoint centre = c.quad.At(0.5f, 0.5f);
+    EXPECT_NEAR(cmd.dst.x + cmd.dst.w / 2, centre.x, 1e-4);
+    EXPECT_NEAR(cmd.dst.y + cmd.dst.h / 2, centre.y, 1e-4);
+    EXPECT_NEAR(cmd.dst.w, 20, 1e-4);
+    EXPECT_NEAR(cmd.dst.h, 10, 1e-4);
+  }
+}
+
+TEST(DrawList, InvisibleThingsAreNotDrawnAndListsCompare) {
+  SDL_Texture* fake = reinterpret_cast<SDL_Texture*>(0x10);
+  const Quad q{{0, 0}, {10, 0}, {0, 10}};
+  DrawList a, b;
+  a.Reset(50, 50);
+  b.Reset(50, 50);
+  a.Texture(fake, q, Color::Clear());
+  a.Fill(q, {1, 0, 0, 0});
+  EXPECT_TRUE(a.commands().empty());
+  a.Fill(q, {1, 0, 0, 1});
+  a.Fill(q, {0, 1, 0, 1});  // batched with the previous triangles
+  EXPECT_EQ(a.commands().size(), 1u);
+  b.Fill(q, {1, 0, 0, 1});
+  b.Fill(q, {0, 1, 0, 1});
+  EXPECT_TRUE(a.SameAs(b));
+  b.Reset(50, 50);
+  b.Fill(q, {1, 0, 0, 1});
+  b.Fill(q, {0, 1, 0, 0.99f});
+  EXPECT_FALSE(a.SameAs(b));
+}
+
+TEST(SceneRenderer, AStillSceneNeedsNoRedraw) {
+  testing::Headless h(7, 640, 360, "plain");
+  ASSERT_TRUE(h.loaded);
+  SceneRenderer& r = *h.backend.renderer();
+  EXPECT_TRUE(r.Prepare(h.world, 640, 360));
+  r.Draw();
+  h.world.Step(1.0f / 60);
+  EXPECT_FALSE(r.Prepare(h.world, 640, 360)) << "nothing moved";
+  EXPECT_TRUE(r.Prepare(h.world, 320, 360)) << "a new size is a new frame";
+  h.world.Find("Main Camera")->GetComponent<Camera>()->backgroundColor = {0.5f, 0, 0, 1};
+  EXPECT_TRUE(r.Prepare(h.world, 640, 360)) << "the background changed";
+}
+
+TEST(SceneRenderer, TheGalleryKeepsChangingWhileItsParticlesFly) {
+  testing::Headless h(7, 640, 360);
+  SceneRenderer& r = *h.backend.renderer();
+  r.Render(h.world, 640, 360);
+  h.world.Step(1.0f / 60);
+  EXPECT_TRUE(r.Prepare(h.world, 640, 360));
+}
+
+TEST(PictureCache, RasterisesAgainOnlyWhenTheSizeChangesALot) {
+  testing::Headless h(7, 320, 200, "plain");
+  std::string error;
+  auto picture = h.world.assets().Load<VectorPicture>("pictures/sun.svg", &error);
+  ASSERT_TRUE(picture) << error;
+  PictureCache cache(h.backend.renderer()->renderer());
+  SDL_Texture* t100 = cache.Get(picture, 100, 100);
+  ASSERT_NE(t100, nullptr);
+  EXPECT_EQ(cache.Get(picture, 110, 105), t100) << "a small change reuses the raster";
+  EXPECT_EQ(cache.Get(picture, 90, 90), t100);
+  EXPECT_EQ(cache.rasterisations(), 1u);
+  SDL_Texture* t200 = cache.Get(picture, 200, 200);
+  EXPECT_NE(t200, t100);
+  EXPECT_EQ(cache.rasterisations(), 2u);
+  int w = 0, hgt = 0;
+  SDL_QueryTexture(t200, nullptr, nullptr, &w, &hgt);
+  EXPECT_EQ(w, 200);
+  EXPECT_EQ(hgt, 200);
+  EXPECT_EQ(cache.Get(picture, 0, 50), nullptr);
+  // Unused rasters go after a while; the one still shown stays.
+  for (int i = 0; i < 10; ++i) {
+    (void)cache.Get(picture, 200, 200);
+    cache.EndFrame(5);
+  }
+  EXPECT_EQ(cache.rasterCount(), 1u);
+}
+
+TEST(PictureCache, APictureLibrsvgRefusesIsLoggedOnceAndSkipped) {
+  testing::Headless h(7, 320, 200, "plain");
+  std::string error;
+  // Well-formed at the top but broken further in: the asset accepts it, librsvg does not.
+  auto broken = VectorPicture::Parse(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10'></svg>",
+      "pictures/broken.svg", &error);
+  if (!broken) GTEST_SKIP() << "the asset loader already refuses it: " << error;
+  PictureCache cache(h.backend.renderer()->renderer(), &h.world.log());
+  const auto before = h.world.log().lines().size();
+  EXPECT_EQ(cache.Get(broken, 20, 20), nullptr);
+  EXPECT_EQ(cache.Get(broken, 40, 40), nullptr);
+  ASSERT_EQ(h.world.log().lines().size(), before + 1);
+  EXPECT_NE(h.world.log().lines().back().find("pictures/broken.svg"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace taman

@@ -1,0 +1,130 @@
+#include "frontend/TextShaper.hpp"
+
+#include "Headless.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace taman {
+namespace {
+
+// Ink (alpha) summed down each column of a white-on-transparent text surface.
+std::vector<long> ColumnInk(SDL_Surface* s) {
+  std::vector<long> ink(s->w, 0);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) ink[x] += row[x] >> 24;
+  }
+  return ink;
+}
+
+// Groups of neighbouring inked columns: letters that join share one group.
+int InkGroups(const std::vector<long>& ink) {
+  int groups = 0;
+  bool in = false;
+  for (long v : ink) {
+    const bool inked = v > 40;
+    if (inked && !in) ++groups;
+    in = inked;
+  }
+  return groups;
+}
+
+TEST(TextShaper, JawiWordIsJoinedNotASequenceOfIsolatedLetters) {
+  TextShaper shaper;
+  // s-k-w-l-h: sekolah; waw does not join to the left, so the word has two joined parts.
+  const std::string word = "سکوله";
+  const std::vector<std::string> letters = {"س", "ک", "و", "ل", "ه"};
+  const int size = 64;
+  int isolated = 0;
+  for (const auto& l : letters) isolated += shaper.MeasureLine(l, size);
+  const int shaped = shaper.MeasureLine(word, size);
+  ASSERT_GT(shaped, 0) << "the Arabic-script font did not load";
+  EXPECT_LT(shaped, isolated * 0.9) << "shaped " << shaped << " px, isolated letters " << isolated;
+
+  SDL_Surface* s = shaper.Render(word, size, 0, 0);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->w, shaped);
+  const int groups = InkGroups(ColumnInk(s));
+  EXPECT_GE(groups, 1);
+  EXPECT_LE(groups, 3) << "five letters in at most three joined shapes";
+  const std::filesystem::path out = testing::OutputDir() / "jawi_word.png";
+  EXPECT_EQ(IMG_SavePNG(s, out.c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+}
+
+TEST(TextShaper, ArabicScriptParagraphRunsFromTheRight) {
+  TextShaper shaper;
+  const std::string arabic = "سکوله";
+  SDL_Surface* alone = shaper.Render(arabic, 48, 0, 0);
+  SDL_Surface* mixed = shaper.Render(arabic + " abc", 48, 0, 0);
+  ASSERT_TRUE(alone && mixed);
+  ASSERT_GT(mixed->w, alone->w);
+  // The Arabic word, first in reading order, sits at the right end of the line.
+  const std::vector<long> a = ColumnInk(alone), m = ColumnInk(mixed);
+  long diffRight = 0, diffLeft = 0;
+  for (int x = 0; x < alone->w; ++x) {
+    diffRight += std::labs(a[x] - m[mixed->w - alone->w + x]);
+    diffLeft += std::labs(a[x] - m[x]);
+  }
+  EXPECT_LT(diffRight, diffLeft / 4);
+  SDL_FreeSurface(alone);
+  SDL_FreeSurface(mixed);
+}
+
+TEST(TextShaper, SplitsRunsByScript) {
+  struct Case {
+    const char* text;
+    bool rtl;
+    std::vector<TextShaper::Face> faces;
+  };
+  using F = TextShaper::Face;
+  const Case cases[] = {
+      {"Taman", false, {F::Latin}},
+      {"جاوي", true, {F::Arabic}},
+      {"Huruf جاوي!", false, {F::Latin, F::Arabic}},
+      {"  (جاوي) abc", true, {F::Arabic, F::Latin}},
+      {"١٢٣ جاوي", true, {F::Arabic, F::Arabic}},  // digits run left to right in their own run
+      {"12 + 3", false, {F::Latin}},
+  };
+  for (const Case& c : cases) {
+    bool rtl = false;
+    const auto runs = TextShaper::SplitRuns(c.text, rtl);
+    EXPECT_EQ(rtl, c.rtl) << c.text;
+    ASSERT_EQ(runs.size(), c.faces.size()) << c.text;
+    std::string joined;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_EQ(runs[i].face, c.faces[i]) << c.text << " run " << i;
+      joined += runs[i].text;
+    }
+    EXPECT_EQ(joined, c.text) << "runs keep every byte";
+  }
+}
+
+TEST(TextShaper, WrapsBetweenWordsAndAtNewlines) {
+  TextShaper shaper;
+  const int one = shaper.MeasureLine("kucing", 32);
+  const auto lines = shaper.BreakLines("kucing kucing kucing\nikan", 32, one * 2 + one / 2);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "kucing kucing");
+  EXPECT_EQ(lines[1], "kucing");
+  EXPECT_EQ(lines[2], "ikan");
+  // A word wider than the box stays whole.
+  EXPECT_EQ(shaper.BreakLines("kucing", 32, 5).size(), 1u);
+}
+
+TEST(TextShaper, QuantisedSizesStayCloseAndAreShared) {
+  for (float px : {1.0f, 9.0f, 13.0f, 40.0f, 97.5f, 300.0f}) {
+    const int q = TextShaper::QuantizeSize(px);
+    EXPECT_NEAR(q / px, 1.0f, 0.06f) << px;
+  }
+  EXPECT_EQ(TextShaper::QuantizeSize(50.0f), TextShaper::QuantizeSize(51.0f));
+  EXPECT_EQ(TextShaper::QuantizeSize(0), 0);
+}
+
+}  // namespace
+}  // namespace taman
