@@ -13,7 +13,9 @@ std::string_view Component::typeName() const noexcept {
 }
 
 bool Component::isActiveAndEnabled() const noexcept {
-  return enabled_ && object_ && object_->activeInHierarchy() && life_.Alive();
+  // An object marked for destruction takes no further part in the frame.
+  return enabled_ && object_ && object_->activeInHierarchy() && !object_->destroyed() &&
+         life_.Alive();
 }
 
 void Component::SetEnabled(bool on) {

@@ -105,7 +105,8 @@ bool SceneManager::LoadFile(const std::filesystem::path& file, std::string name)
   if (!in) return Refuse("scene error: " + file.string() + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  return LoadParsed(file.string(), text.str(), std::move(name), BuildIndexOf(name));
+  const int index = BuildIndexOf(name);
+  return LoadParsed(file.string(), text.str(), std::move(name), index);
 }
 
 bool SceneManager::LoadParsed(const std::string& displayFile, const std::string& text,
