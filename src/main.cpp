@@ -26,6 +26,9 @@
 #ifndef TAMAN_BINARY_DIR
 #define TAMAN_BINARY_DIR ""
 #endif
+#ifndef TAMAN_DATA_FROM_BIN
+#define TAMAN_DATA_FROM_BIN "../share/taman"
+#endif
 
 int main(int argc, char** argv) {
   using namespace taman;
@@ -73,7 +76,8 @@ int main(int argc, char** argv) {
   world.log().SetSink([](const std::string& line) { std::printf("log: %s\n", line.c_str()); });
   if (!prefsNotice.empty()) world.log().Write(prefsNotice);
   for (const auto& root :
-       AppPaths::AssetRoots(AppPaths::ExecutableDir(), TAMAN_SOURCE_DIR, TAMAN_BINARY_DIR))
+       AppPaths::AssetRoots(AppPaths::ExecutableDir(), TAMAN_SOURCE_DIR, TAMAN_BINARY_DIR,
+                            TAMAN_DATA_FROM_BIN))
     world.assets().AddRoot(root);
 
   if (!world.scenes().LoadSceneList(&error)) {

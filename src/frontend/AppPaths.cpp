@@ -17,11 +17,12 @@ fs::path AppPaths::ExecutableDir() {
 }
 
 std::vector<fs::path> AppPaths::AssetRoots(const fs::path& exeDir, const fs::path& sourceDir,
-                                           const fs::path& binaryDir) {
+                                           const fs::path& binaryDir,
+                                           const fs::path& dataFromBin) {
   std::error_code ec;
   std::vector<fs::path> roots;
   if (!exeDir.empty()) {
-    const fs::path share = (exeDir / ".." / "share" / "taman").lexically_normal();
+    const fs::path share = (exeDir / dataFromBin).lexically_normal();
     if (fs::is_directory(share / "assets", ec)) {
       roots.push_back(share / "assets");
       if (fs::is_directory(share / "generated", ec)) roots.push_back(share / "generated");

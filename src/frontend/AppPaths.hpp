@@ -13,11 +13,13 @@ class AppPaths {
  public:
   // The folder of the running executable (empty if it cannot be told).
   [[nodiscard]] static std::filesystem::path ExecutableDir();
-  // Asset roots for a binary in `exeDir`, first match first. `sourceDir`/`binaryDir` are the
-  // build's folders, used when no installed tree sits beside the binary.
+  // Asset roots for a binary in `exeDir`, first match first: <exeDir>/<dataFromBin>/assets (and
+  // generated/) when installed, else the build's folders `sourceDir`/assets and
+  // `binaryDir`/generated.
   [[nodiscard]] static std::vector<std::filesystem::path> AssetRoots(
       const std::filesystem::path& exeDir, const std::filesystem::path& sourceDir,
-      const std::filesystem::path& binaryDir);
+      const std::filesystem::path& binaryDir,
+      const std::filesystem::path& dataFromBin = "../share/taman");
   // The user's data folder: $XDG_DATA_HOME/taman, else ~/.local/share/taman.
   [[nodiscard]] static std::filesystem::path UserDataDir();
   [[nodiscard]] static std::filesystem::path DefaultPrefsFile() {

@@ -10,6 +10,7 @@
 #include "platform/SceneObject.hpp"
 #include "platform/render/VectorPicture.hpp"
 #include "platform/ui/Camera.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace taman {
 namespace {
@@ -76,6 +77,16 @@ TEST(SceneRenderer, AStillSceneNeedsNoRedraw) {
   EXPECT_TRUE(r.Prepare(h.world, 320, 360)) << "a new size is a new frame";
   h.world.Find("Main Camera")->GetComponent<Camera>()->backgroundColor = {0.5f, 0, 0, 1};
   EXPECT_TRUE(r.Prepare(h.world, 640, 360)) << "the background changed";
+}
+
+TEST(HeadlessBackend, FollowsTheAppsResolutionRequests) {
+  testing::Headless h(7, 640, 360, "plain");
+  ASSERT_TRUE(h.backend.Present(h.world));
+  EXPECT_EQ(h.backend.surface()->w, 640);
+  h.world.screen().SetResolution(800, 600, true);
+  ASSERT_TRUE(h.backend.Present(h.world));
+  EXPECT_EQ(h.backend.surface()->w, 800);
+  EXPECT_EQ(h.backend.surface()->h, 600);
 }
 
 TEST(SceneRenderer, TheGalleryKeepsChangingWhileItsParticlesFly) {

@@ -27,6 +27,18 @@ TEST(ScriptRunner, TapPressesOverTheObjectAndReleasesNextFrame) {
       << h.runner->failure();
 }
 
+TEST(ScriptRunner, TapsLandOnWhatIsShownAtAnyScreenSize) {
+  const std::pair<int, int> sizes[] = {{1280, 720}, {900, 900}, {2560, 1080}, {640, 480}, {720, 1280}};
+  for (auto [w, hgt] : sizes) {
+    Headless h(7, w, hgt);
+    ASSERT_TRUE(h.loaded);
+    EXPECT_EQ(h.Run("tap \"Press Me\"\nexpect text Label \"Syabas!\"\ntap Hide\n"
+                    "expect active Panel false\n"),
+              R::Finished)
+        << w << "x" << hgt << ": " << h.runner->failure();
+  }
+}
+
 TEST(ScriptRunner, PressAndReleaseAreSeparateFrames) {
   Headless h;
   ASSERT_TRUE(h.loaded);

@@ -1,0 +1,26 @@
+# End-to-end tests of the `taman` binary, run by ctest: the command line and the headless
+# runner on the app's own scenes. (The scripts at the top of e2e/ run in process on fixture
+# scenes, from tests_frontend.)
+if(TARGET taman)
+  set(e2e_dir ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+  set(e2e_out ${CMAKE_CURRENT_BINARY_DIR}/e2e-output)
+  file(MAKE_DIRECTORY ${e2e_out})
+  function(taman_e2e name code regex args)
+    add_test(NAME e2e.${name}
+             COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:taman> "-DARGS=${args}" -DCODE=${code}
+                     "-DREGEX=${regex}" -P ${e2e_dir}/run_expect.cmake
+             WORKING_DIRECTORY ${e2e_out})
+    set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 60)
+  endfunction()
+  taman_e2e(help 0 "usage:.*--headless --script FILE" "--help")
+  taman_e2e(version 0 "^taman [0-9]+\\.[0-9]+" "--version")
+  taman_e2e(unknown_argument 2 "unknown argument '--frobnicate'" "--frobnicate")
+  taman_e2e(script_bad_line 1 "bad_line.script:3: unknown command 'teleport'"
+            "--headless|--script|${e2e_dir}/cli/bad_line.script")
+  taman_e2e(script_failed_expectation 1
+            "failed_expect.script:2: expected scene nowhere, found scene preloader"
+            "--headless|--script|${e2e_dir}/cli/failed_expect.script")
+  taman_e2e(app_start 0 "" "--headless|--script|${e2e_dir}/app/start.script|--seed|1")
+  taman_e2e(app_start_small_window 0 ""
+            "--headless|--script|${e2e_dir}/app/start.script|--size|800x600|--fps|30")
+endif()
