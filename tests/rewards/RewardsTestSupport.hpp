@@ -1,0 +1,146 @@
+// Shared helpers of the rewards tests: a world over the fixture scenes in scenes/ with small
+// generated clips as an extra asset root, fixed-step stepping, taps through the input layer,
+// and lookups that also find inactive objects.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Assets.hpp"
+#include "platform/PreferenceStore.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/World.hpp"
+#include "platform/audio/SoundSource.hpp"
+#include "platform/scene/SceneManager.hpp"
+
+namespace taman::rewardstest {
+
+inline constexpr float kDt = 1.0f / 60;
+inline constexpr int kFps = 60;
+
+inline constexpr const char* kClipNames[] = {"unlock", "praise_0", "praise_1", "praise_2", "cheer",
+                                             "clap",   "star_0",   "star_1",   "star_2"};
+
+// A quarter-second mono 16-bit WAV of silence-ish square wave.
+inline void WriteWav(const std::filesystem::path& file) {
+  constexpr std::uint32_t kRate = 8000, kFrames = 2000, kBytes = kFrames * 2;
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    out.put(static_cast<char>(v & 0xFF));
+    out.put(static_cast<char>(v >> 8));
+  };
+  out.write("RIFF", 4);
+  u32(36 + kBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(kRate);
+  u32(kRate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(kBytes);
+  for (std::uint32_t i = 0; i < kFrames; ++i) u16((i / 20) % 2 ? 0x0400 : 0xFC00);
+}
+
+// The generated clips, written once per test program into audio/ of a temporary root.
+inline const std::filesystem::path& ClipRoot() {
+  struct Folder {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("taman-rewards-clips-" + std::to_string(::getpid()));
+    Folder() {
+      std::filesystem::create_directories(dir / "audio");
+      for (const char* name : kClipNames) WriteWav(dir / "audio" / (std::string(name) + ".wav"));
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.dir;
+}
+
+// A world over tests/rewards/ with its scene list and the generated clips.
+inline std::unique_ptr<World> MakeWorld(std::unique_ptr<PreferenceStore> prefs = nullptr) {
+  World::Options options;
+  options.assetsRoot = TAMAN_TEST_DIR "/rewards";
+  if (prefs) options.prefs = std::move(prefs);
+  auto w = std::make_unique<World>(std::move(options));
+  w->assets().AddRoot(ClipRoot());
+  std::string error;
+  if (!w->scenes().LoadSceneList(&error)) throw std::runtime_error(error);
+  return w;
+}
+
+// An object by its path of names from a root, inactive ones included.
+inline SceneObject* FindAny(const World& w, std::string_view path) {
+  const std::size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (const auto& root : w.roots()) {
+    if (root->name() != first || !root->life().Alive()) continue;
+    if (slash == std::string_view::npos) return root.get();
+    if (SceneObject* o = root->Find(path.substr(slash + 1))) return o;
+  }
+  return nullptr;
+}
+
+class RewardsWorld : public ::testing::Test {
+ protected:
+  RewardsWorld() : world_(MakeWorld()), w(*world_) {}
+
+  void Load(std::string_view scene) {
+    ASSERT_TRUE(w.scenes().LoadNow(scene)) << w.scenes().lastError();
+  }
+  void Steps(int frames) {
+    for (int i = 0; i < frames; ++i) w.Step(kDt);
+  }
+  // Press and release over a screen point in two frames, as a child's tap arrives.
+  void TapScreen(Vector2 screen) {
+    w.input().QueuePointerDown(screen);
+    Steps(1);
+    w.input().QueuePointerUp();
+    Steps(1);
+  }
+  SceneObject& Obj(std::string_view path) {
+    SceneObject* o = FindAny(w, path);
+    if (!o) throw std::runtime_error("no object " + std::string(path));
+    return *o;
+  }
+  template <class T>
+  T& Comp(std::string_view path) {
+    T* c = Obj(path).GetComponent<T>();
+    if (!c) throw std::runtime_error("no such component on " + std::string(path));
+    return *c;
+  }
+  // Clip names of the live TempAudio objects.
+  std::vector<std::string> Playing() const {
+    std::vector<std::string> out;
+    for (const auto& root : w.roots())
+      if (root->name() == "TempAudio" && root->life().Alive() && !root->destroyed())
+        if (const SoundSource* s = root->GetComponent<SoundSource>(); s && s->clip)
+          out.push_back(s->clip->name());
+    return out;
+  }
+
+ private:
+  std::unique_ptr<World> world_;
+
+ protected:
+  World& w;
+};
+
+}  // namespace taman::rewardstest
