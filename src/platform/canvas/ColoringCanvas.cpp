@@ -1,0 +1,192 @@
+#include "platform/canvas/ColoringCanvas.hpp"
+
+#include "platform/FieldCodecs.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/World.hpp"
+#include "platform/canvas/PaintingStore.hpp"
+#include "platform/canvas/ScreenCameraController.hpp"
+#include "platform/canvas/SvgRasterizer.hpp"
+#include "platform/ui/Camera.hpp"
+
+namespace taman {
+
+void ColoringCanvas::Describe(TypeBuilder<ColoringCanvas>& t) {
+  t.Field("lineSettings", &ColoringCanvas::lineSettings);
+  t.Field("defaultPage", &ColoringCanvas::defaultPage);
+  t.Field("camera", &ColoringCanvas::camera);
+  t.Field("pixelsPerUnit", &ColoringCanvas::pixelsPerUnit);
+  t.Field("paperColor", &ColoringCanvas::paperColor);
+  t.Field("historySteps", &ColoringCanvas::historySteps);
+  t.Field("historyMegabytes", &ColoringCanvas::historyMegabytes);
+  t.Operation("ShowPage", &ColoringCanvas::ShowPage);
+  t.Operation("Undo", &ColoringCanvas::Undo);
+  t.Operation("Redo", &ColoringCanvas::Redo);
+  t.Operation("ClearPage", &ColoringCanvas::ClearPage);
+  t.Operation("Save", &ColoringCanvas::Save);
+}
+TAMAN_REGISTER_COMPONENT(ColoringCanvas);
+
+void ColoringCanvas::Start() {
+  if (!opened_) OpenPage(PageDescription::Selected() ? PageDescription::Selected() : defaultPage);
+}
+
+void ColoringCanvas::ShowPage(PageRef page) {
+  if (opened_) SaveCurrent(false);
+  OpenPage(page ? std::move(page) : defaultPage);
+}
+
+void ColoringCanvas::OpenPage(PageRef page) {
+  drawing_ = false;
+  page_ = std::move(page);
+  const int w = page_ ? page_->width : 1200, h = page_ ? page_->height : 1600;
+  const std::string label = page_ ? "page '" + page_->name + "'" : "blank page";
+  auto draw = [&](const std::string& svg, const char* what) -> std::shared_ptr<const PixelImage> {
+    std::string error;
+    auto image = SvgRasterizer::Rasterize(svg, w, h, &error);
+    if (!image) {
+      world().log().Write("canvas: " + label + ": " + what + " not drawn: " + error);
+      return nullptr;
+    }
+    return std::make_shared<const PixelImage>(std::move(*image));
+  };
+  std::shared_ptr<const PixelImage> outline, guide;
+  if (page_ && page_->outline) outline = draw(page_->outline->text(), "outline");
+  if (page_ && !page_->guide.empty()) guide = draw(page_->guide.ToSvg(w, h), "guide");
+  canvas_.Open(w, h, std::move(outline), std::move(guide));
+  canvas_.SetPaperColor(Rgba::FromColor(paperColor));
+  canvas_.SetHistoryOptions({std::max(historySteps, 1),
+                             std::size_t(std::max(historyMegabytes, 1)) << 20});
+  if (page_) {
+    std::string error;
+    if (auto saved = PaintingStore::Shared().Load(page_->PaintingPath(), w, h, &error))
+      canvas_.LoadPaint(std::move(*saved));
+    else if (!error.empty())
+      world().log().Write("canvas: " + label + ": saved painting not reopened: " + error);
+  }
+  savedVersion_ = canvas_.version();
+  opened_ = true;
+}
+
+void ColoringCanvas::Undo() {
+  drawing_ = false;
+  if (canvas_.Undo()) Save();
+}
+
+void ColoringCanvas::Redo() {
+  drawing_ = false;
+  if (canvas_.Redo()) Save();
+}
+
+void ColoringCanvas::ClearPage() {
+  drawing_ = false;
+  if (canvas_.Clear()) Save();
+}
+
+void ColoringCanvas::Save() { SaveCurrent(false); }
+void ColoringCanvas::SaveAndWait() { SaveCurrent(true); }
+
+void ColoringCanvas::SaveCurrent(bool wait) {
+  if (canvas_.stroking()) canvas_.EndStroke();
+  drawing_ = false;
+  PaintingStore& store = PaintingStore::Shared();
+  if (page_ && canvas_.version() != savedVersion_) {
+    PaintingStore::Job job;
+    job.painting = page_->PaintingPath();
+    job.thumbnail = page_->ThumbnailPath();
+    job.paint = std::make_shared<const PixelImage>(canvas_.paint());
+    job.guide = canvas_.guide();
+    job.outline = canvas_.outline();
+    job.paper = canvas_.paperColor();
+    store.SaveLater(std::move(job));
+    savedVersion_ = canvas_.version();
+  }
+  if (wait) {
+    store.Flush();
+    ReportSaveErrors();
+  }
+}
+
+void ColoringCanvas::ReportSaveErrors() {
+  for (std::string& line : PaintingStore::Shared().TakeErrors())
+    world().log().Write("canvas: " + line);
+}
+
+void ColoringCanvas::OnDisable() {
+  if (opened_) SaveCurrent(true);
+}
+
+void ColoringCanvas::OnDestroy() {
+  if (opened_) SaveCurrent(true);
+}
+
+Camera& ColoringCanvas::inputCamera() const {
+  if (Camera* c = camera.get()) return *c;
+  for (ScreenCameraController* s : world().FindObjectsOfType<ScreenCameraController>())
+    if (s->canvas.get() == this && s->camera.get()) return *s->camera.get();
+  return Camera::Main(world());
+}
+
+Vector2 ColoringCanvas::worldSize() const {
+  const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+  if (opened_) return {canvas_.width() / ppu, canvas_.height() / ppu};
+  // Not started yet: the page it is going to open.
+  const PageRef next = PageDescription::Selected() ? PageDescription::Selected() : defaultPage;
+  return {(next ? next->width : 1200) / ppu, (next ? next->height : 1600) / ppu};
+}
+
+Vector2 ColoringCanvas::ScreenToPageUnclamped(Vector2 screen) const {
+  const Vector3 world = inputCamera().ScreenToWorldPoint(screen);
+  const Vector3 local = object().InverseTransformPoint(world);
+  const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+  return {local.x * ppu + canvas_.width() * 0.5f, canvas_.height() * 0.5f - local.y * ppu};
+}
+
+bool ColoringCanvas::ScreenToPage(Vector2 screen, Vector2& pagePoint) const {
+  pagePoint = ScreenToPageUnclamped(screen);
+  return pagePoint.x >= 0 && pagePoint.y >= 0 && pagePoint.x < canvas_.width() &&
+         pagePoint.y < canvas_.height();
+}
+
+Vector3 ColoringCanvas::PageToWorld(Vector2 p) const {
+  const float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+  return object().TransformPoint(
+      {(p.x - canvas_.width() * 0.5f) / ppu, (canvas_.height() * 0.5f - p.y) / ppu, 0});
+}
+
+void ColoringCanvas::Update() {
+  ReportSaveErrors();
+  if (!opened_) return;
+  const InputState& in = world().input().state();
+  const LineSettings* settings = lineSettings.get();
+  if (in.pointerDown) {
+    if (drawing_) {
+      canvas_.EndStroke();
+      drawing_ = false;
+      Save();
+    }
+    const Rect view = inputCamera().pixelRect();
+    const Vector2 s = in.pointerPosition;
+    const bool inView = s.x >= view.x && s.y >= view.y && s.x < view.x + view.width &&
+                        s.y < view.y + view.height;
+    Vector2 p;
+    if (!in.pointerOverUI && inView && ScreenToPage(s, p)) {
+      const BrushRef brush = settings ? settings->currentBrush() : Brush::Preset("Round Brush");
+      const Rgba color = Rgba::FromColor(settings ? settings->color : LineSettings::kDefaultColor);
+      if (brush->isFill()) {
+        if (canvas_.Fill(int(p.x), int(p.y), color, brush->tolerance)) Save();
+      } else {
+        canvas_.BeginStroke(p, *brush, settings ? settings->scale : 1.0f, color);
+        drawing_ = true;
+      }
+    }
+  } else if (drawing_) {
+    canvas_.StrokeTo(ScreenToPageUnclamped(in.pointerPosition));
+  }
+  if (drawing_ && !in.pointerHeld) {
+    canvas_.EndStroke();
+    drawing_ = false;
+    Save();
+  }
+}
+
+}  // namespace taman

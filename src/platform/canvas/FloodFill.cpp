@@ -1,0 +1,164 @@
+#include "platform/canvas/FloodFill.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/canvas/OutlineLevels.hpp"
+#include "platform/canvas/UndoHistory.hpp"
+
+namespace taman {
+
+namespace {
+
+constexpr int kTile = UndoHistory::kTile;
+
+// Premultiplied channels, so that colour differences under low alpha count for little.
+struct Premul {
+  int r, g, b, a;
+  explicit Premul(Rgba p) : r(p.r * p.a / 255), g(p.g * p.a / 255), b(p.b * p.a / 255), a(p.a) {}
+};
+
+}  // namespace
+
+void FloodFill::Reset(int width, int height) {
+  width_ = width;
+  height_ = height;
+  tilesX_ = (width + kTile - 1) / kTile;
+  marks_.assign(std::size_t(std::max(width, 0)) * std::max(height, 0), 0);
+  tileMarked_.assign(std::size_t(tilesX_) * ((height + kTile - 1) / kTile), 0);
+  tiles_.clear();
+}
+
+void FloodFill::TouchTile(int x, int y) noexcept {
+  const int index = (y / kTile) * tilesX_ + x / kTile;
+  if (!tileMarked_[index]) {
+    tileMarked_[index] = 1;
+    tiles_.push_back(index);
+  }
+}
+
+IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, UndoHistory& history,
+                       int sx, int sy, Rgba color, int tolerance) {
+  areaPixels_ = 0;
+  if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_) return {};
+  const int w = width_;
+  Rgba* px = paint.data();
+  const std::uint8_t* ink = outlineAlpha;
+  if (ink && ink[std::size_t(sy) * w + sx] >= OutlineLevels::kWall) return {};
+
+  const Rgba seed = px[std::size_t(sy) * w + sx];
+  const std::uint32_t seedWord = seed.word();
+  const Premul s(seed);
+  std::uint8_t* marks = marks_.data();
+  auto similar = [&](std::size_t i) {
+    const Rgba p = px[i];
+    if (p.word() == seedWord) return true;
+    const Premul q(p);
+    return std::abs(q.a - s.a) <= tolerance && std::abs(q.r - s.r) <= tolerance &&
+           std::abs(q.g - s.g) <= tolerance && std::abs(q.b - s.b) <= tolerance;
+  };
+  auto open = [&](std::size_t i) { return (!ink || ink[i] < OutlineLevels::kWall) && similar(i); };
+
+  // Scanline fill: each popped seed grows to a whole run of its row, then seeds the runs of the
+  // rows above and below it. Pixels that stop a run, diagonals included, are edge candidates.
+  edge_.clear();
+  stack_.clear();
+  stack_.push_back({sx, sy});
+  int bx0 = sx, bx1 = sx, by0 = sy, by1 = sy;
+  while (!stack_.empty()) {
+    const Span seedSpan = stack_.back();
+    stack_.pop_back();
+    const int y = seedSpan.y;
+    const std::size_t rowBase = std::size_t(y) * w;
+    if (marks[rowBase + seedSpan.x] || !open(rowBase + seedSpan.x)) continue;
+    int xl = seedSpan.x, xr = seedSpan.x;
+    while (xl > 0 && !marks[rowBase + xl - 1] && open(rowBase + xl - 1)) --xl;
+    while (xr < w - 1 && !marks[rowBase + xr + 1] && open(rowBase + xr + 1)) ++xr;
+    std::memset(marks + rowBase + xl, 1, std::size_t(xr - xl + 1));
+    areaPixels_ += std::size_t(xr - xl + 1);
+    for (int tx = xl / kTile; tx <= xr / kTile; ++tx) TouchTile(tx * kTile, y);
+    bx0 = std::min(bx0, xl);
+    bx1 = std::max(bx1, xr);
+    by0 = std::min(by0, y);
+    by1 = std::max(by1, y);
+    if (xl > 0 && !marks[rowBase + xl - 1]) edge_.push_back(std::uint32_t(rowBase + xl - 1));
+    if (xr < w - 1 && !marks[rowBase + xr + 1]) edge_.push_back(std::uint32_t(rowBase + xr + 1));
+    for (int ny = y - 1; ny <= y + 1; ny += 2) {
+      if (ny < 0 || ny >= height_) continue;
+      const std::size_t nBase = std::size_t(ny) * w;
+      const int x0 = std::max(xl - 1, 0), x1 = std::min(xr + 1, w - 1);
+      bool inRun = false;
+      for (int x = x0; x <= x1; ++x) {
+        const std::size_t i = nBase + x;
+        if (marks[i]) {
+          inRun = false;
+          continue;
+        }
+        if (open(i)) {
+          // Diagonal neighbours of the run are not joined: the area is 4-connected, so a fill
+          // does not slip through the corner where two lines meet.
+          if (x >= xl && x <= xr && !inRun) {
+            stack_.push_back({x, ny});
+            inRun = true;
+          }
+        } else {
+          inRun = false;
+          edge_.push_back(std::uint32_t(i));
+        }
+      }
+    }
+  }
+
+  // Edge rings: the fill goes beneath the neighbours that are only partly covered (by a line's
+  // soft rim or a stroke's soft edge), and beneath the partly covered pixels next to those.
+  auto partial = [&](std::size_t i) {
+    const std::uint8_t line = ink ? ink[i] : 0;
+    if (line >= OutlineLevels::kWall) return line < 255;
+    return px[i].a >= 128 && px[i].a < 255;
+  };
+  auto mark = [&](std::size_t i) {
+    marks[i] = 2;
+    const int x = int(i % w), y = int(i / w);
+    TouchTile(x, y);
+    bx0 = std::min(bx0, x), bx1 = std::max(bx1, x), by0 = std::min(by0, y), by1 = std::max(by1, y);
+  };
+  rim_.clear();
+  for (std::uint32_t i : edge_) {
+    if (marks[i] || (ink && ink[i] == 255)) continue;
+    mark(i);
+    if (partial(i) || (px[i].a > 0 && px[i].a < 255)) rim_.push_back(i);
+  }
+  for (std::uint32_t i : rim_) {
+    const int x = int(i % w), y = int(i / w);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= height_) continue;
+        const std::size_t j = std::size_t(ny) * w + nx;
+        if (!marks[j] && partial(j)) mark(j);
+      }
+  }
+
+  // Write tile by tile, keeping each tile's old pixels for undo first.
+  const Rgba solid{color.r, color.g, color.b, color.a};
+  for (int index : tiles_) {
+    const IntRect r = IntRect{(index % tilesX_) * kTile, (index / tilesX_) * kTile, kTile, kTile}
+                          .Intersected(paint.bounds());
+    history.Preserve(paint, r);
+    for (int y = r.y; y < r.bottom(); ++y) {
+      const std::size_t base = std::size_t(y) * w;
+      std::uint8_t* m = marks + base;
+      Rgba* row = px + base;
+      for (int x = r.x; x < r.right(); ++x) {
+        if (!m[x]) continue;
+        row[x] = m[x] == 1 ? BlendOver(row[x], solid) : BlendOver(solid, row[x]);
+        m[x] = 0;
+      }
+    }
+    tileMarked_[index] = 0;
+  }
+  tiles_.clear();
+  return {bx0, by0, bx1 - bx0 + 1, by1 - by0 + 1};
+}
+
+}  // namespace taman

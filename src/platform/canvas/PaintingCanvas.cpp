@@ -1,0 +1,131 @@
+#include "platform/canvas/PaintingCanvas.hpp"
+
+namespace taman {
+
+PaintingCanvas::PaintingCanvas() { Open(0, 0); }
+
+void PaintingCanvas::Open(int width, int height, std::shared_ptr<const PixelImage> outline,
+                          std::shared_ptr<const PixelImage> guide) {
+  auto fits = [&](const std::shared_ptr<const PixelImage>& layer) {
+    return layer && layer->width() == width && layer->height() == height;
+  };
+  paint_ = PixelImage(width, height);
+  outline_ = fits(outline) ? std::move(outline) : nullptr;
+  guide_ = fits(guide) ? std::move(guide) : nullptr;
+  outlineAlpha_.clear();
+  if (outline_) {
+    outlineAlpha_.resize(std::size_t(width) * height);
+    const Rgba* p = outline_->data();
+    for (std::size_t i = 0; i < outlineAlpha_.size(); ++i) outlineAlpha_[i] = p[i].a;
+  }
+  history_.Reset(width, height);
+  stroke_.Reset(width, height);
+  fill_.Reset(width, height);
+  composite_ = PixelImage(width, height);
+  Changed(paint_.bounds());
+}
+
+bool PaintingCanvas::LoadPaint(PixelImage paint) {
+  if (paint.width() != width() || paint.height() != height()) return false;
+  if (stroking()) EndStroke();
+  paint_ = std::move(paint);
+  history_.Reset(width(), height());
+  Changed(paint_.bounds());
+  return true;
+}
+
+void PaintingCanvas::SetPaperColor(Rgba paper) {
+  paper_ = {paper.r, paper.g, paper.b, 255};
+  Changed(paint_.bounds());
+}
+
+StrokePainter::Target PaintingCanvas::Target() {
+  return {paint_, outlineAlpha_.empty() ? nullptr : outlineAlpha_.data(), history_};
+}
+
+void PaintingCanvas::Changed(IntRect r) {
+  if (r.empty()) return;
+  ++version_;
+  compositeDirty_ = compositeDirty_.United(r);
+  displayDirty_ = displayDirty_.United(r);
+}
+
+void PaintingCanvas::BeginStroke(Vector2 p, const Brush& brush, float scale, Rgba color) {
+  if (stroking()) EndStroke();
+  if (paint_.empty()) return;
+  history_.BeginStep();
+  Changed(stroke_.Begin(Target(), p, brush, scale, color));
+}
+
+void PaintingCanvas::StrokeTo(Vector2 p) {
+  if (stroking()) Changed(stroke_.MoveTo(Target(), p));
+}
+
+void PaintingCanvas::EndStroke() {
+  if (!stroking()) return;
+  Changed(stroke_.End(Target()));
+  history_.CommitStep(paint_);
+}
+
+bool PaintingCanvas::Fill(int x, int y, Rgba color, int tolerance) {
+  if (stroking()) EndStroke();
+  history_.BeginStep();
+  fill_.Run(paint_, outlineAlpha_.empty() ? nullptr : outlineAlpha_.data(), history_, x, y, color,
+            tolerance);
+  const IntRect changed = history_.CommitStep(paint_);
+  Changed(changed);
+  return !changed.empty();
+}
+
+bool PaintingCanvas::Clear() {
+  if (stroking()) EndStroke();
+  history_.BeginStep();
+  history_.Preserve(paint_, paint_.bounds());
+  paint_.Fill({});
+  const IntRect changed = history_.CommitStep(paint_);
+  Changed(changed);
+  return !changed.empty();
+}
+
+bool PaintingCanvas::Undo() {
+  if (stroking()) EndStroke();
+  const IntRect changed = history_.Undo(paint_);
+  Changed(changed);
+  return !changed.empty();
+}
+
+bool PaintingCanvas::Redo() {
+  if (stroking()) EndStroke();
+  const IntRect changed = history_.Redo(paint_);
+  Changed(changed);
+  return !changed.empty();
+}
+
+const PixelImage& PaintingCanvas::Composite() {
+  if (!compositeDirty_.empty()) {
+    Compose(composite_, paint_, guide_.get(), outline_.get(), paper_, compositeDirty_);
+    compositeDirty_ = {};
+  }
+  return composite_;
+}
+
+void PaintingCanvas::Compose(PixelImage& out, const PixelImage& paint, const PixelImage* guide,
+                             const PixelImage* outline, Rgba paper, IntRect r) {
+  r = r.Intersected(out.bounds()).Intersected(paint.bounds());
+  const Rgba base{paper.r, paper.g, paper.b, 255};
+  for (int y = r.y; y < r.bottom(); ++y) {
+    Rgba* o = out.row(y);
+    const Rgba* p = paint.row(y);
+    const Rgba* g = guide ? guide->row(y) : nullptr;
+    const Rgba* l = outline ? outline->row(y) : nullptr;
+    for (int x = r.x; x < r.right(); ++x) {
+      Rgba c = base;
+      if (g && g[x].a) c = BlendOver(c, g[x]);
+      if (p[x].a) c = BlendOver(c, p[x]);
+      if (l && l[x].a) c = BlendOver(c, l[x]);
+      o[x] = c;
+    }
+  }
+}
+
+}  // namespace taman

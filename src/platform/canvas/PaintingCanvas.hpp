@@ -1,0 +1,91 @@
+// PaintingCanvas: the pixels of one open page and everything that changes them, with no tie to
+// the scene (the ColoringCanvas component drives it from pointer input). Four layers make the
+// picture, bottom to top: paper colour, tracing guide, the child's paint, outline. Only the paint
+// layer changes; the outline decides where fills stop and keeps strokes from its inked pixels.
+//
+// Coordinates are page pixels, x right and y down. Every change bumps version() and widens the
+// dirty rectangle, which a renderer takes with TakeDirtyRect() to upload only what changed;
+// Composite() is the finished picture (opaque RGBA, see PixelImage), brought up to date lazily.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Math.hpp"
+#include "platform/canvas/Brush.hpp"
+#include "platform/canvas/FloodFill.hpp"
+#include "platform/canvas/PixelImage.hpp"
+#include "platform/canvas/StrokePainter.hpp"
+#include "platform/canvas/UndoHistory.hpp"
+
+namespace taman {
+
+class PaintingCanvas {
+ public:
+  PaintingCanvas();
+  // A fresh page of this size: empty paint, no history. Either layer may be null; a layer of
+  // another size than the page is ignored.
+  void Open(int width, int height, std::shared_ptr<const PixelImage> outline = nullptr,
+            std::shared_ptr<const PixelImage> guide = nullptr);
+  // Replaces the paint (a reopened painting, same size as the page); forgets the history.
+  bool LoadPaint(PixelImage paint);
+  void SetPaperColor(Rgba paper);
+  void SetHistoryOptions(UndoHistory::Options options) { history_.SetOptions(options); }
+
+  // Strokes: Begin, any number of StrokeTo, End. End records one undo step.
+  void BeginStroke(Vector2 p, const Brush& brush, float scale, Rgba color);
+  void StrokeTo(Vector2 p);
+  void EndStroke();
+  [[nodiscard]] bool stroking() const noexcept { return stroke_.active(); }
+  // One undo step; false when nothing changed (the seed is on a line, outside, or the area
+  // already has the colour).
+  bool Fill(int x, int y, Rgba color, int tolerance = 40);
+  // Paints everything transparent again, as one undo step.
+  bool Clear();
+
+  bool Undo();
+  bool Redo();
+  [[nodiscard]] bool HasUndo() const noexcept { return history_.HasUndo(); }
+  [[nodiscard]] bool HasRedo() const noexcept { return history_.HasRedo(); }
+  [[nodiscard]] const UndoHistory& history() const noexcept { return history_; }
+
+  [[nodiscard]] int width() const noexcept { return paint_.width(); }
+  [[nodiscard]] int height() const noexcept { return paint_.height(); }
+  [[nodiscard]] const PixelImage& paint() const noexcept { return paint_; }
+  [[nodiscard]] const std::shared_ptr<const PixelImage>& outline() const noexcept { return outline_; }
+  [[nodiscard]] const std::shared_ptr<const PixelImage>& guide() const noexcept { return guide_; }
+  [[nodiscard]] Rgba paperColor() const noexcept { return paper_; }
+  // Outline coverage at a pixel (0 without an outline).
+  [[nodiscard]] std::uint8_t OutlineAt(int x, int y) const noexcept {
+    return outlineAlpha_.empty() ? 0 : outlineAlpha_[std::size_t(y) * width() + x];
+  }
+
+  [[nodiscard]] const PixelImage& Composite();
+  [[nodiscard]] std::uint64_t version() const noexcept { return version_; }
+  // The area changed since the last call (the whole page after Open).
+  IntRect TakeDirtyRect() noexcept { return std::exchange(displayDirty_, {}); }
+
+  // The four layers of `r` composed into `out` (all images the same size; layers may be null).
+  static void Compose(PixelImage& out, const PixelImage& paint, const PixelImage* guide,
+                      const PixelImage* outline, Rgba paper, IntRect r);
+
+ private:
+  void Changed(IntRect r);
+  [[nodiscard]] StrokePainter::Target Target();
+
+  PixelImage paint_;
+  std::shared_ptr<const PixelImage> outline_;
+  std::shared_ptr<const PixelImage> guide_;
+  std::vector<std::uint8_t> outlineAlpha_;
+  Rgba paper_{255, 255, 255, 255};
+  UndoHistory history_;
+  StrokePainter stroke_;
+  FloodFill fill_;
+  PixelImage composite_;
+  IntRect compositeDirty_;
+  IntRect displayDirty_;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace taman

@@ -1,0 +1,84 @@
+// PaintingStore: where a child's paintings live and how they get there. Each save writes the
+// painting (the paint layer, PNG with alpha) and its thumbnail (paper, guide, paint and outline
+// composed and scaled to 300 x 400, opaque PNG), both through AtomicFile. Saves asked for while
+// painting run on one worker thread from a copy of the pixels, so the frame never waits for the
+// encoder; a newer save of the same painting replaces one still waiting. Loading a painting first
+// lets pending saves finish, so it always reads the newest picture.
+//
+// The folder is process-wide: $XDG_DATA_HOME/taman/paintings (or ~/.local/share/...) unless the
+// app or a test sets another.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/canvas/PixelImage.hpp"
+
+namespace taman {
+
+class PaintingStore {
+ public:
+  struct Job {
+    std::filesystem::path painting;
+    std::filesystem::path thumbnail;  // empty: no thumbnail
+    std::shared_ptr<const PixelImage> paint;  // the job's own copy
+    std::shared_ptr<const PixelImage> guide;    // the page's layers, shared and never changed
+    std::shared_ptr<const PixelImage> outline;
+    Rgba paper{255, 255, 255, 255};
+    int thumbnailWidth = 300;
+    int thumbnailHeight = 400;
+  };
+
+  PaintingStore() = default;
+  ~PaintingStore();  // finishes the waiting saves
+  PaintingStore(const PaintingStore&) = delete;
+  PaintingStore& operator=(const PaintingStore&) = delete;
+
+  [[nodiscard]] static PaintingStore& Shared();
+  [[nodiscard]] static std::filesystem::path DefaultFolder();
+  void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+  [[nodiscard]] std::filesystem::path folder() const {
+    return folder_.empty() ? DefaultFolder() : folder_;
+  }
+
+  // Queues a save for the worker thread.
+  void SaveLater(Job job);
+  // Saves in the calling thread (and touches no state shared with the worker).
+  static bool SaveNow(const Job& job, std::string* error);
+  // Waits until every queued save is written.
+  void Flush();
+  // The saved painting, when there is one of this size; nullopt otherwise (`error` says why when
+  // a file was there but unusable).
+  [[nodiscard]] std::optional<PixelImage> Load(const std::filesystem::path& painting, int width,
+                                               int height, std::string* error);
+  // Failures of background saves since the last call, one line each.
+  [[nodiscard]] std::vector<std::string> TakeErrors();
+  [[nodiscard]] std::size_t savesWritten() const;
+
+  // The thumbnail picture of a job: every layer composed, scaled to fit, on paper.
+  [[nodiscard]] static PixelImage Thumbnail(const Job& job);
+
+ private:
+  void Run();
+
+  std::filesystem::path folder_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<Job> queue_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::size_t written_ = 0;
+  std::vector<std::string> errors_;
+  std::thread worker_;
+};
+
+}  // namespace taman

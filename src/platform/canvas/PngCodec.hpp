@@ -1,0 +1,30 @@
+// PngCodec: PNG encoding and decoding of PixelImages with libpng. Paintings are written with
+// their alpha; thumbnails as opaque RGB. Encoding favours speed (the canvas saves after every
+// stroke) over the last few percent of file size.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/canvas/PixelImage.hpp"
+
+namespace taman {
+
+class PngCodec {
+ public:
+  enum class Channels { Rgba, Rgb };
+  // The PNG bytes of `image`; empty with `error` set when libpng fails.
+  [[nodiscard]] static std::vector<std::uint8_t> Encode(const PixelImage& image, Channels channels,
+                                                        std::string* error);
+  // Any PNG (palette, grey, 16-bit) as RGBA8; nullopt with `error` set when it is not one.
+  [[nodiscard]] static std::optional<PixelImage> Decode(std::span<const std::uint8_t> bytes,
+                                                        std::string* error);
+  [[nodiscard]] static std::optional<PixelImage> ReadFile(const std::filesystem::path& file,
+                                                          std::string* error);
+};
+
+}  // namespace taman

@@ -1,0 +1,37 @@
+// TracingGuide: the help a writing page gives a child who traces a letter. The letter's strokes
+// are drawn dotted, each with its number at its start point and an arrow showing which way it
+// goes, in stroke order; Jawi letters are written right to left, so their numbers sit on the
+// right of each start point, where the hand comes from. The guide is drawn as its own layer
+// under the child's strokes, which never paint over it.
+//
+//   "guide": {"letter": "ب", "rightToLeft": true,
+//             "strokes": [[[820, 700], [600, 760], [380, 700]], [[600, 900]]]}
+//
+// Stroke points are page pixels (x right, y down); a stroke of one point is a dot to tap.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Math.hpp"
+#include "platform/TypeRegistry.hpp"
+
+namespace taman {
+
+class TracingGuide {
+ public:
+  std::string letter;  // drawn faintly behind the dots; may be empty
+  bool rightToLeft = false;
+  std::vector<std::vector<Vector2>> strokes;  // in the order they are written
+  Color color{0.45f, 0.55f, 0.85f, 1};
+  float dotSpacing = 22;  // pixels between the dots' centres
+  float dotRadius = 5;
+
+  [[nodiscard]] bool empty() const noexcept { return strokes.empty() && letter.empty(); }
+  // An SVG document of the guide on a page of width x height pixels.
+  [[nodiscard]] std::string ToSvg(int width, int height) const;
+  // Null with `error` set when the JSON does not describe a guide.
+  static bool FromJson(const Json& j, TracingGuide& out, std::string* error);
+};
+
+}  // namespace taman

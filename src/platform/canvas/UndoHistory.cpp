@@ -1,0 +1,219 @@
+#include "platform/canvas/UndoHistory.hpp"
+
+#include <cstring>
+
+namespace taman {
+
+namespace {
+
+constexpr std::uint32_t kRunFlag = 0x80000000u;
+constexpr std::size_t kMinRun = 3;  // shorter repeats stay in literals
+
+std::size_t RunLength(const std::uint32_t* p, std::size_t i, std::size_t n) noexcept {
+  std::size_t j = i + 1;
+  while (j < n && p[j] == p[i]) ++j;
+  return j - i;
+}
+
+}  // namespace
+
+void UndoHistory::Reset(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  tilesX_ = (width_ + kTile - 1) / kTile;
+  tilesY_ = (height_ + kTile - 1) / kTile;
+  steps_.clear();
+  cursor_ = 0;
+  bytes_ = 0;
+  open_ = false;
+  tileSerial_.assign(std::size_t(tilesX_) * tilesY_, 0);
+  serial_ = 1;
+  preserved_.clear();
+  before_ = PixelImage(width_, height_);
+}
+
+void UndoHistory::SetOptions(Options options) {
+  options_ = options;
+  EnforceBudget();
+}
+
+void UndoHistory::Clear() {
+  steps_.clear();
+  cursor_ = 0;
+  bytes_ = 0;
+}
+
+IntRect UndoHistory::TileRect(int index) const noexcept {
+  const int tx = index % tilesX_, ty = index / tilesX_;
+  return IntRect{tx * kTile, ty * kTile, kTile, kTile}.Intersected({0, 0, width_, height_});
+}
+
+void UndoHistory::BeginStep() {
+  if (open_) return;
+  open_ = true;
+  ++serial_;
+  preserved_.clear();
+}
+
+void UndoHistory::Preserve(const PixelImage& layer, IntRect region) {
+  if (!open_) return;
+  region = region.Intersected({0, 0, width_, height_});
+  if (region.empty()) return;
+  const int tx0 = region.x / kTile, tx1 = (region.right() - 1) / kTile;
+  const int ty0 = region.y / kTile, ty1 = (region.bottom() - 1) / kTile;
+  for (int ty = ty0; ty <= ty1; ++ty)
+    for (int tx = tx0; tx <= tx1; ++tx) {
+      const int index = TileIndex(tx, ty);
+      if (tileSerial_[index] == serial_) continue;
+      tileSerial_[index] = serial_;
+      preserved_.push_back(index);
+      before_.CopyRect(layer, TileRect(index));
+    }
+}
+
+std::vector<std::uint32_t> UndoHistory::Encode(const PixelImage& layer, IntRect r) {
+  // The tile's pixels in one run, then tokens: a header word (run flag, count) followed by one
+  // pixel for a run or `count` pixels for a literal.
+  const std::size_t n = std::size_t(r.w) * r.h;
+  scratch_.resize(n);
+  for (int y = 0; y < r.h; ++y)
+    std::memcpy(scratch_.data() + std::size_t(y) * r.w, layer.row(r.y + y) + r.x,
+                std::size_t(r.w) * 4);
+  const std::uint32_t* p = scratch_.data();
+  encoded_.clear();
+  std::size_t i = 0;
+  while (i < n) {
+    std::size_t run = RunLength(p, i, n);
+    if (run >= kMinRun) {
+      encoded_.push_back(kRunFlag | std::uint32_t(run));
+      encoded_.push_back(p[i]);
+      i += run;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < n && run < kMinRun) {
+      i += run;
+      if (i < n) run = RunLength(p, i, n);
+    }
+    encoded_.push_back(std::uint32_t(i - start));
+    encoded_.insert(encoded_.end(), p + start, p + i);
+  }
+  return std::vector<std::uint32_t>(encoded_.begin(), encoded_.end());
+}
+
+void UndoHistory::Decode(const std::vector<std::uint32_t>& data, PixelImage& layer, IntRect r) {
+  const std::size_t n = std::size_t(r.w) * r.h;
+  scratch_.resize(n);
+  std::uint32_t* out = scratch_.data();
+  std::size_t k = 0, o = 0;
+  while (k < data.size() && o < n) {
+    const std::uint32_t header = data[k++];
+    const std::size_t count = std::min<std::size_t>(header & ~kRunFlag, n - o);
+    if (header & kRunFlag) {
+      std::fill(out + o, out + o + count, data[k++]);
+    } else {
+      std::memcpy(out + o, data.data() + k, count * 4);
+      k += header & ~kRunFlag;
+    }
+    o += count;
+  }
+  for (int y = 0; y < r.h; ++y)
+    std::memcpy(static_cast<void*>(layer.row(r.y + y) + r.x), out + std::size_t(y) * r.w, std::size_t(r.w) * 4);
+}
+
+std::size_t UndoHistory::StepBytes(const Step& step) noexcept {
+  std::size_t b = sizeof(Step) + step.tiles.size() * sizeof(Tile);
+  for (const Tile& t : step.tiles) b += t.data.size() * 4;
+  return b;
+}
+
+IntRect UndoHistory::CommitStep(const PixelImage& layer) {
+  if (!open_) return {};
+  open_ = false;
+  ++serial_;
+  Step step;
+  IntRect changed;
+  for (int index : preserved_) {
+    const IntRect r = TileRect(index);
+    bool same = true;
+    for (int y = r.y; same && y < r.bottom(); ++y)
+      same = std::memcmp(layer.row(y) + r.x, before_.row(y) + r.x, std::size_t(r.w) * 4) == 0;
+    if (same) continue;
+    step.tiles.push_back({index, Encode(before_, r)});
+    changed = changed.United(r);
+  }
+  preserved_.clear();
+  if (step.tiles.empty()) return {};
+  // A new step replaces whatever could have been redone.
+  while (steps_.size() > cursor_) {
+    bytes_ -= steps_.back().bytes;
+    steps_.pop_back();
+  }
+  step.bytes = StepBytes(step);
+  bytes_ += step.bytes;
+  steps_.push_back(std::move(step));
+  cursor_ = steps_.size();
+  EnforceBudget();
+  return changed;
+}
+
+IntRect UndoHistory::CancelStep(PixelImage& layer) {
+  if (!open_) return {};
+  open_ = false;
+  ++serial_;
+  IntRect restored;
+  for (int index : preserved_) {
+    const IntRect r = TileRect(index);
+    layer.CopyRect(before_, r);
+    restored = restored.United(r);
+  }
+  preserved_.clear();
+  return restored;
+}
+
+IntRect UndoHistory::Swap(Step& step, PixelImage& layer) {
+  IntRect changed;
+  for (Tile& t : step.tiles) {
+    const IntRect r = TileRect(t.index);
+    std::vector<std::uint32_t> current = Encode(layer, r);
+    Decode(t.data, layer, r);
+    t.data = std::move(current);
+    changed = changed.United(r);
+  }
+  bytes_ -= step.bytes;
+  step.bytes = StepBytes(step);
+  bytes_ += step.bytes;
+  return changed;
+}
+
+IntRect UndoHistory::Undo(PixelImage& layer) {
+  if (open_ || cursor_ == 0) return {};
+  --cursor_;
+  const IntRect changed = Swap(steps_[cursor_], layer);
+  EnforceBudget();
+  return changed;
+}
+
+IntRect UndoHistory::Redo(PixelImage& layer) {
+  if (open_ || cursor_ >= steps_.size()) return {};
+  const IntRect changed = Swap(steps_[cursor_], layer);
+  ++cursor_;
+  EnforceBudget();
+  return changed;
+}
+
+void UndoHistory::EnforceBudget() {
+  while (!steps_.empty() && (steps_.size() > std::size_t(std::max(options_.maxSteps, 0)) ||
+                             bytes_ > options_.byteBudget)) {
+    if (cursor_ > 0) {
+      bytes_ -= steps_.front().bytes;
+      steps_.erase(steps_.begin());
+      --cursor_;
+    } else {
+      bytes_ -= steps_.back().bytes;
+      steps_.pop_back();
+    }
+  }
+}
+
+}  // namespace taman

@@ -1,0 +1,98 @@
+// UndoHistory: the undo and redo steps of one canvas layer, kept as the changed parts of each step
+// rather than copies of the whole canvas. The layer is cut into 64 x 64 tiles; while a step is
+// open, each tile is copied the first time it is about to change; when the step ends, only the
+// tiles that really differ are kept, run-length encoded (paint is mostly flat colour, so a full
+// page of one colour costs a few kilobytes). Undo and redo swap a step's tiles with the layer's,
+// so each step holds whichever side of itself is not on the canvas.
+//
+// Memory is bounded: past `maxSteps` or `byteBudget` bytes of encoded tiles, the oldest steps go
+// (the farthest redo steps when nothing is left to undo). The open step's tile copies live in one
+// layer-sized buffer made once per page.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/canvas/PixelImage.hpp"
+
+namespace taman {
+
+class UndoHistory {
+ public:
+  static constexpr int kTile = 64;
+  struct Options {
+    int maxSteps = 50;
+    std::size_t byteBudget = std::size_t(32) << 20;
+  };
+
+  UndoHistory() = default;
+  explicit UndoHistory(Options options) : options_(options) {}
+  // Forgets every step and fits the tile grid to a layer of this size.
+  void Reset(int width, int height);
+  void SetOptions(Options options);
+  [[nodiscard]] const Options& options() const noexcept { return options_; }
+
+  // Recording. Preserve() must be called for a region before its pixels change.
+  void BeginStep();
+  [[nodiscard]] bool stepOpen() const noexcept { return open_; }
+  void Preserve(const PixelImage& layer, IntRect region);
+  [[nodiscard]] bool IsPreserved(int x, int y) const noexcept {
+    return tileSerial_[TileIndex(x / kTile, y / kTile)] == serial_;
+  }
+  // The pixel as it was when the step began (only for preserved places).
+  [[nodiscard]] const PixelImage& before() const noexcept { return before_; }
+  // Ends the step and returns the area that changed; a step that changed nothing is not kept
+  // (and the returned rectangle is empty).
+  IntRect CommitStep(const PixelImage& layer);
+  // Ends the step by putting the preserved tiles back.
+  IntRect CancelStep(PixelImage& layer);
+
+  // Apply one step back or forward; the changed area, empty when there was nothing to do.
+  IntRect Undo(PixelImage& layer);
+  IntRect Redo(PixelImage& layer);
+  [[nodiscard]] bool HasUndo() const noexcept { return cursor_ > 0; }
+  [[nodiscard]] bool HasRedo() const noexcept { return cursor_ < steps_.size(); }
+  [[nodiscard]] std::size_t undoCount() const noexcept { return cursor_; }
+  [[nodiscard]] std::size_t redoCount() const noexcept { return steps_.size() - cursor_; }
+  void Clear();
+
+  // Bytes held by the kept steps (encoded tiles and their bookkeeping).
+  [[nodiscard]] std::size_t bytes() const noexcept { return bytes_; }
+  // Bytes of the open step's tile buffer, fixed per page size.
+  [[nodiscard]] std::size_t workingBytes() const noexcept { return before_.byteSize(); }
+
+ private:
+  struct Tile {
+    int index;
+    std::vector<std::uint32_t> data;  // run-length encoded pixels
+  };
+  struct Step {
+    std::vector<Tile> tiles;
+    std::size_t bytes = 0;
+  };
+
+  [[nodiscard]] int TileIndex(int tx, int ty) const noexcept { return ty * tilesX_ + tx; }
+  [[nodiscard]] IntRect TileRect(int index) const noexcept;
+  [[nodiscard]] std::vector<std::uint32_t> Encode(const PixelImage& layer, IntRect r);
+  void Decode(const std::vector<std::uint32_t>& data, PixelImage& layer, IntRect r);
+  IntRect Swap(Step& step, PixelImage& layer);
+  static std::size_t StepBytes(const Step& step) noexcept;
+  void EnforceBudget();
+
+  Options options_;
+  int width_ = 0, height_ = 0, tilesX_ = 0, tilesY_ = 0;
+  std::vector<Step> steps_;
+  std::size_t cursor_ = 0;  // steps_[0, cursor_) can be undone
+  std::size_t bytes_ = 0;
+
+  bool open_ = false;
+  std::uint32_t serial_ = 1;
+  std::vector<std::uint32_t> tileSerial_;  // == serial_ when preserved in the open step
+  std::vector<int> preserved_;
+  PixelImage before_;
+  std::vector<std::uint32_t> scratch_;
+  std::vector<std::uint32_t> encoded_;
+};
+
+}  // namespace taman
