@@ -25,23 +25,23 @@ int FrameLoop::RunWindowed(World& world) {
 
   constexpr double kFrame = 1.0 / 60.0;
   constexpr double kLongestStep = 0.1;  // after a stall, time jumps at most this far in one frame
+  // With vsync the present itself waits for the display, so the timer wakes a little early; a
+  // display that does not block (or a software renderer) is still held to 60 frames a second.
+  const double early = backend.vsync() ? 0.003 : 0.0;
   double last = backend.Now();
   double next = last;
-  bool drewLast = false;
   while (!world.quitRequested()) {
-    // Sleep in the event wait until the next frame is due; vsync paces frames that draw.
-    const double now = backend.Now();
-    const double wait = backend.vsync() && drewLast ? 0.0 : next - now;
-    backend.PollInput(world, wait);
+    // Sleep in the event wait until the next frame is due (input is taken as it comes).
+    backend.PollInput(world, next - early - backend.Now());
     if (world.quitRequested()) break;
     const double t = backend.Now();
-    if (t < next - 0.0005 && !(backend.vsync() && drewLast)) continue;  // woken early by input
+    if (t < next - early - 0.0005) continue;  // woken early by input
     const float dt = static_cast<float>(std::clamp(t - last, 0.0, kLongestStep));
     last = t;
     next = std::max(next + kFrame, t);
     world.Step(dt);
     audio.Pump(world, dt);
-    drewLast = backend.Present(world);
+    backend.Present(world);
   }
   world.prefs().Save();
   return 0;

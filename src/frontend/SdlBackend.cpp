@@ -88,7 +88,8 @@ bool SdlBackend::Init(World& world, std::string& error) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   rendererName_ = info.name ? info.name : "?";
-  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The software renderer may claim vsync without its present ever waiting.
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   scene_ = std::make_unique<SceneRenderer>(renderer_, &world.log());
   seenRevision_ = screen.revision();
   SyncSize(world);
