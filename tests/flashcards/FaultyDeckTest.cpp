@@ -8,6 +8,7 @@
 
 #include "DeckTestKit.hpp"
 #include "audio/VoiceActorManager.hpp"
+#include "flashcards/IsLoaded.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -88,6 +89,14 @@ TEST_F(FaultyDeck, AnIndexOutsideTheDeckBuildsNothing) {
   EXPECT_TRUE(
       w.log().Contains("GameManager: PlayAudioClipAlphabet: no card at index 5 (2 in the deck)"));
   EXPECT_TRUE(watch->clips.empty());
+}
+
+TEST(ReleaseHook, WithoutADeckControllerItOnlySaysSo) {
+  World w;
+  auto& hook = w.CreateObject("_SCRIPTS_").AddComponent<IsLoaded>();
+  ASSERT_FALSE(GameManager::Instance());
+  hook.IsLoadedFinish();
+  EXPECT_TRUE(w.log().Contains("IsLoaded: IsLoadedFinish: there is no GameManager"));
 }
 
 }  // namespace
