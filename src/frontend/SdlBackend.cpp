@@ -120,13 +120,26 @@ void SdlBackend::ApplyScreenRequest(World& world) {
   const Screen& s = world.screen();
   if (s.revision() == seenRevision_) return;
   seenRevision_ = s.revision();
-  const bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (s.fullScreen() != isFull) SDL_SetWindowFullscreen(window_, s.fullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (!s.fullScreen()) {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    if (s.width() > 0 && s.height() > 0 && (ww != s.width() || wh != s.height()))
-      SDL_SetWindowSize(window_, s.width(), s.height());
+  const bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (s.fullScreen() && !isFull) {
+    windowedWidth_ = ww;
+    windowedHeight_ = wh;
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else if (!s.fullScreen()) {
+    int w = s.width(), h = s.height();
+    if (isFull) {
+      SDL_SetWindowFullscreen(window_, 0);
+      // Leaving full screen with the full-screen size still in the request means "as before".
+      int pw = 0, ph = 0;
+      SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+      if (windowedWidth_ > 0 && ((w == pw && h == ph) || (w == ww && h == wh))) {
+        w = windowedWidth_;
+        h = windowedHeight_;
+      }
+    }
+    if (w > 0 && h > 0) SDL_SetWindowSize(window_, w, h);
   }
   // The window manager has the last word; the screen then reports what the window really is.
   SyncSize(world);

@@ -30,6 +30,7 @@ class SdlBackend final : public PlatformBackend {
 
   [[nodiscard]] bool vsync() const noexcept { return vsync_; }
   [[nodiscard]] const std::string& rendererName() const noexcept { return rendererName_; }
+  [[nodiscard]] SDL_Window* window() const noexcept { return window_; }
   // Whether a GPU renderer that is not a software rasteriser can be had (asked once).
   [[nodiscard]] static bool HardwareRendererAvailable();
 
@@ -44,6 +45,7 @@ class SdlBackend final : public PlatformBackend {
   std::unique_ptr<SceneRenderer> scene_;
   InputMapper input_;
   std::uint64_t seenRevision_ = 0;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before going full screen
   bool vsync_ = false;
   bool forceRedraw_ = true;
   std::string rendererName_;

@@ -1,0 +1,108 @@
+// The window backend on SDL's offscreen video driver: a real window, renderer and event queue
+// without a display.
+#include "frontend/SdlBackend.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "Headless.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/ui/Camera.hpp"
+#include "platform/ui/Screen.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace taman {
+namespace {
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::string error;
+    if (!backend.Init(h.world, error)) GTEST_SKIP() << "no offscreen video: " << error;
+  }
+  void TearDown() override { SDL_setenv("SDL_VIDEODRIVER", "", 1); }
+  void Push(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(backend.window());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+  void Frame() {
+    backend.PollInput(h.world, 0);
+    h.world.Step(1.0f / 60);
+  }
+
+  testing::Headless h{7, 640, 360};
+  SdlBackend backend;
+};
+
+TEST_F(SdlBackendTest, DrawsOnlyWhenThePictureChanges) {
+  h.world.Step(1.0f / 60);  // the particles' first burst
+  ASSERT_TRUE(backend.Present(h.world));
+  h.world.Find("Confetti")->SetActive(false);
+  h.world.Step(1.0f / 60);
+  EXPECT_TRUE(backend.Present(h.world));
+  h.world.Step(1.0f / 60);
+  EXPECT_FALSE(backend.Present(h.world)) << "a still scene is not drawn again";
+  h.world.Find("Main Camera")->GetComponent<Camera>()->backgroundColor = Color::Black();
+  EXPECT_TRUE(backend.Present(h.world));
+}
+
+TEST_F(SdlBackendTest, AClickInTheWindowTapsTheButtonUnderIt) {
+  // "Press Me" is centred 90 canvas units above the bottom; at 640 x 360 the canvas is halved,
+  // so in window coordinates (origin top-left) it is at (320, 360 - 45).
+  Push(SDL_MOUSEBUTTONDOWN, 320, 315);
+  Frame();
+  EXPECT_TRUE(h.world.input().state().pointerDown);
+  EXPECT_FLOAT_EQ(h.world.input().state().pointerPosition.y, 45);
+  Push(SDL_MOUSEBUTTONUP, 320, 315);
+  Frame();
+  EXPECT_EQ(h.world.Find("Label")->GetComponent<Text>()->text, "Syabas!");
+}
+
+TEST_F(SdlBackendTest, ResolutionRequestsResizeTheWindowAndFullScreenComesBack) {
+  h.world.screen().SetResolution(800, 600, false);
+  Frame();
+  int w = 0, hgt = 0;
+  SDL_GetWindowSize(backend.window(), &w, &hgt);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(hgt, 600);
+  EXPECT_EQ(h.world.screen().width(), 800);
+  EXPECT_EQ(h.world.screen().height(), 600);
+  h.world.screen().SetFullScreen(true);
+  Frame();
+  EXPECT_TRUE(SDL_GetWindowFlags(backend.window()) & SDL_WINDOW_FULLSCREEN);
+  h.world.screen().SetFullScreen(false);
+  Frame();
+  EXPECT_FALSE(SDL_GetWindowFlags(backend.window()) & SDL_WINDOW_FULLSCREEN);
+  SDL_GetWindowSize(backend.window(), &w, &hgt);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(hgt, 600);
+}
+
+TEST_F(SdlBackendTest, ClosingTheWindowQuitsAndEscapeIsTheBackKey) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&key);
+  Frame();
+  EXPECT_TRUE(h.world.input().state().backKeyDown);
+  EXPECT_FALSE(h.world.quitRequested());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  backend.PollInput(h.world, 0);
+  EXPECT_TRUE(h.world.quitRequested());
+}
+
+TEST_F(SdlBackendTest, TheSoftwareRendererIsNotTrustedForVsync) {
+  EXPECT_EQ(backend.rendererName(), "software");
+  EXPECT_FALSE(backend.vsync());
+}
+
+}  // namespace
+}  // namespace taman
