@@ -50,62 +50,63 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
   const std::uint32_t seedWord = seed.word();
   const Premul s(seed);
   std::uint8_t* marks = marks_.data();
-  auto similar = [&](std::size_t i) {
+  auto similar = [&](std::size_t i) __attribute__((always_inline)) {
     const Rgba p = px[i];
     if (p.word() == seedWord) return true;
     const Premul q(p);
     return std::abs(q.a - s.a) <= tolerance && std::abs(q.r - s.r) <= tolerance &&
            std::abs(q.g - s.g) <= tolerance && std::abs(q.b - s.b) <= tolerance;
   };
-  auto open = [&](std::size_t i) { return (!ink || ink[i] < OutlineLevels::kWall) && similar(i); };
+  auto open = [&](std::size_t i) __attribute__((always_inline)) { return (!ink || ink[i] < OutlineLevels::kWall) && similar(i); };
 
-  // Scanline fill: each popped seed grows to a whole run of its row, then seeds the runs of the
-  // rows above and below it. Pixels that stop a run, diagonals included, are edge candidates.
+  // Span fill: a segment says "row y - dy is filled over [xl, xr], look at row y there". Each
+  // run found is filled, continues onward, and looks back only where it overhangs its parent,
+  // so most pixels are tested once. Every pixel that stops a run is an edge candidate.
   edge_.clear();
   stack_.clear();
-  stack_.push_back({sx, sy});
+  auto test = [&](std::size_t i) __attribute__((always_inline)) {
+    if (marks[i]) return false;
+    if (open(i)) return true;
+    edge_.push_back(std::uint32_t(i));
+    return false;
+  };
+  auto push = [&](int y, int xl, int xr, int dy) {
+    if (y >= 0 && y < height_ && xl <= xr) stack_.push_back({y, xl, xr, dy});
+  };
   int bx0 = sx, bx1 = sx, by0 = sy, by1 = sy;
+  auto fillRun = [&](int y, int l, int r) {
+    std::memset(marks + std::size_t(y) * w + l, 1, std::size_t(r - l + 1));
+    areaPixels_ += std::size_t(r - l + 1);
+    for (int tx = l / kTile; tx <= r / kTile; ++tx) TouchTile(tx * kTile, y);
+    bx0 = std::min(bx0, l), bx1 = std::max(bx1, r), by0 = std::min(by0, y), by1 = std::max(by1, y);
+  };
+  {
+    const std::size_t base = std::size_t(sy) * w;
+    int l = sx, r = sx;
+    while (l > 0 && test(base + l - 1)) --l;
+    while (r < w - 1 && test(base + r + 1)) ++r;
+    fillRun(sy, l, r);
+    push(sy + 1, l, r, 1);
+    push(sy - 1, l, r, -1);
+  }
   while (!stack_.empty()) {
-    const Span seedSpan = stack_.back();
+    const Segment seg = stack_.back();
     stack_.pop_back();
-    const int y = seedSpan.y;
-    const std::size_t rowBase = std::size_t(y) * w;
-    if (marks[rowBase + seedSpan.x] || !open(rowBase + seedSpan.x)) continue;
-    int xl = seedSpan.x, xr = seedSpan.x;
-    while (xl > 0 && !marks[rowBase + xl - 1] && open(rowBase + xl - 1)) --xl;
-    while (xr < w - 1 && !marks[rowBase + xr + 1] && open(rowBase + xr + 1)) ++xr;
-    std::memset(marks + rowBase + xl, 1, std::size_t(xr - xl + 1));
-    areaPixels_ += std::size_t(xr - xl + 1);
-    for (int tx = xl / kTile; tx <= xr / kTile; ++tx) TouchTile(tx * kTile, y);
-    bx0 = std::min(bx0, xl);
-    bx1 = std::max(bx1, xr);
-    by0 = std::min(by0, y);
-    by1 = std::max(by1, y);
-    if (xl > 0 && !marks[rowBase + xl - 1]) edge_.push_back(std::uint32_t(rowBase + xl - 1));
-    if (xr < w - 1 && !marks[rowBase + xr + 1]) edge_.push_back(std::uint32_t(rowBase + xr + 1));
-    for (int ny = y - 1; ny <= y + 1; ny += 2) {
-      if (ny < 0 || ny >= height_) continue;
-      const std::size_t nBase = std::size_t(ny) * w;
-      const int x0 = std::max(xl - 1, 0), x1 = std::min(xr + 1, w - 1);
-      bool inRun = false;
-      for (int x = x0; x <= x1; ++x) {
-        const std::size_t i = nBase + x;
-        if (marks[i]) {
-          inRun = false;
-          continue;
-        }
-        if (open(i)) {
-          // Diagonal neighbours of the run are not joined: the area is 4-connected, so a fill
-          // does not slip through the corner where two lines meet.
-          if (x >= xl && x <= xr && !inRun) {
-            stack_.push_back({x, ny});
-            inRun = true;
-          }
-        } else {
-          inRun = false;
-          edge_.push_back(std::uint32_t(i));
-        }
-      }
+    const int y = seg.y;
+    const std::size_t base = std::size_t(y) * w;
+    int x = seg.xl;
+    while (x <= seg.xr) {
+      while (x <= seg.xr && !test(base + x)) ++x;
+      if (x > seg.xr) break;
+      int l = x, r = x;
+      if (x == seg.xl)
+        while (l > 0 && test(base + l - 1)) --l;
+      while (r < w - 1 && test(base + r + 1)) ++r;
+      fillRun(y, l, r);
+      push(y + seg.dy, l, r, seg.dy);
+      push(y - seg.dy, l, seg.xl - 1, -seg.dy);
+      push(y - seg.dy, seg.xr + 1, r, -seg.dy);
+      x = r + 2;
     }
   }
 
@@ -141,6 +142,8 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
 
   // Write tile by tile, keeping each tile's old pixels for undo first.
   const Rgba solid{color.r, color.g, color.b, color.a};
+  const bool opaque = color.a == 255;
+  const std::uint32_t solidWord = solid.word();
   for (int index : tiles_) {
     const IntRect r = IntRect{(index % tilesX_) * kTile, (index / tilesX_) * kTile, kTile, kTile}
                           .Intersected(paint.bounds());
@@ -151,7 +154,8 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
       Rgba* row = px + base;
       for (int x = r.x; x < r.right(); ++x) {
         if (!m[x]) continue;
-        row[x] = m[x] == 1 ? BlendOver(row[x], solid) : BlendOver(solid, row[x]);
+        if (m[x] == 1 && opaque) std::memcpy(static_cast<void*>(row + x), &solidWord, 4);
+        else row[x] = m[x] == 1 ? BlendOver(row[x], solid) : BlendOver(solid, row[x]);
         m[x] = 0;
       }
     }

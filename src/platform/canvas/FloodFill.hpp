@@ -27,14 +27,14 @@ class FloodFill {
   [[nodiscard]] std::size_t lastAreaPixels() const noexcept { return areaPixels_; }
 
  private:
-  struct Span {
-    int x, y;
+  struct Segment {
+    int y, xl, xr, dy;
   };
   void TouchTile(int x, int y) noexcept;
 
   int width_ = 0, height_ = 0, tilesX_ = 0;
   std::vector<std::uint8_t> marks_;  // 1 area, 2 edge beneath paint or line rim
-  std::vector<Span> stack_;
+  std::vector<Segment> stack_;
   std::vector<std::uint32_t> edge_;  // pixel indices next to the area that are not in it
   std::vector<std::uint32_t> rim_;   // the partly covered ones among them
   std::vector<std::uint8_t> tileMarked_;

@@ -25,28 +25,6 @@ Rgba Rgba::FromColor(const Color& c) noexcept {
   return {to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
 }
 
-Rgba BlendOver(Rgba bottom, Rgba top, unsigned alpha) noexcept {
-  const unsigned t = (top.a * alpha + 127) / 255;
-  if (t == 0) return bottom;
-  if (t == 255) return {top.r, top.g, top.b, 255};
-  const unsigned rest = 255 - t;
-  if (bottom.a == 255) {
-    auto mix = [&](unsigned tc, unsigned bc) {
-      return static_cast<std::uint8_t>((tc * t + bc * rest + 127) / 255);
-    };
-    return {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255};
-  }
-  // Weights in units of 1/(255*255).
-  const unsigned wt = t * 255, wb = bottom.a * rest;
-  const unsigned den = wt + wb;
-  if (den == 0) return {};
-  auto mix = [&](unsigned tc, unsigned bc) {
-    return static_cast<std::uint8_t>((tc * wt + bc * wb + den / 2) / den);
-  };
-  return {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b),
-          static_cast<std::uint8_t>((den + 127) / 255)};
-}
-
 PixelImage::PixelImage(int width, int height, Rgba fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),

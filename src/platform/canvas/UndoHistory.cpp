@@ -72,6 +72,11 @@ void UndoHistory::Preserve(const PixelImage& layer, IntRect region) {
 }
 
 std::vector<std::uint32_t> UndoHistory::Encode(const PixelImage& layer, IntRect r) {
+  EncodeScratch(layer, r);
+  return std::vector<std::uint32_t>(encoded_.begin(), encoded_.end());
+}
+
+void UndoHistory::EncodeScratch(const PixelImage& layer, IntRect r) {
   // The tile's pixels in one run, then tokens: a header word (run flag, count) followed by one
   // pixel for a run or `count` pixels for a literal.
   const std::size_t n = std::size_t(r.w) * r.h;
@@ -98,7 +103,6 @@ std::vector<std::uint32_t> UndoHistory::Encode(const PixelImage& layer, IntRect 
     encoded_.push_back(std::uint32_t(i - start));
     encoded_.insert(encoded_.end(), p + start, p + i);
   }
-  return std::vector<std::uint32_t>(encoded_.begin(), encoded_.end());
 }
 
 void UndoHistory::Decode(const std::vector<std::uint32_t>& data, PixelImage& layer, IntRect r) {
@@ -121,11 +125,6 @@ void UndoHistory::Decode(const std::vector<std::uint32_t>& data, PixelImage& lay
     std::memcpy(static_cast<void*>(layer.row(r.y + y) + r.x), out + std::size_t(y) * r.w, std::size_t(r.w) * 4);
 }
 
-std::size_t UndoHistory::StepBytes(const Step& step) noexcept {
-  std::size_t b = sizeof(Step) + step.tiles.size() * sizeof(Tile);
-  for (const Tile& t : step.tiles) b += t.data.size() * 4;
-  return b;
-}
 
 IntRect UndoHistory::CommitStep(const PixelImage& layer) {
   if (!open_) return {};
@@ -139,7 +138,11 @@ IntRect UndoHistory::CommitStep(const PixelImage& layer) {
     for (int y = r.y; same && y < r.bottom(); ++y)
       same = std::memcmp(layer.row(y) + r.x, before_.row(y) + r.x, std::size_t(r.w) * 4) == 0;
     if (same) continue;
+    // Undo and redo swap the two sides of a tile, so the step is charged for the larger one.
+    EncodeScratch(layer, r);
+    const std::size_t after = encoded_.size();
     step.tiles.push_back({index, Encode(before_, r)});
+    step.bytes += sizeof(Tile) + std::max(after, step.tiles.back().data.size()) * 4;
     changed = changed.United(r);
   }
   preserved_.clear();
@@ -149,7 +152,7 @@ IntRect UndoHistory::CommitStep(const PixelImage& layer) {
     bytes_ -= steps_.back().bytes;
     steps_.pop_back();
   }
-  step.bytes = StepBytes(step);
+  step.bytes += sizeof(Step);
   bytes_ += step.bytes;
   steps_.push_back(std::move(step));
   cursor_ = steps_.size();
@@ -180,25 +183,19 @@ IntRect UndoHistory::Swap(Step& step, PixelImage& layer) {
     t.data = std::move(current);
     changed = changed.United(r);
   }
-  bytes_ -= step.bytes;
-  step.bytes = StepBytes(step);
-  bytes_ += step.bytes;
   return changed;
 }
 
 IntRect UndoHistory::Undo(PixelImage& layer) {
   if (open_ || cursor_ == 0) return {};
   --cursor_;
-  const IntRect changed = Swap(steps_[cursor_], layer);
-  EnforceBudget();
-  return changed;
+  return Swap(steps_[cursor_], layer);
 }
 
 IntRect UndoHistory::Redo(PixelImage& layer) {
   if (open_ || cursor_ >= steps_.size()) return {};
   const IntRect changed = Swap(steps_[cursor_], layer);
   ++cursor_;
-  EnforceBudget();
   return changed;
 }
 

@@ -6,7 +6,8 @@
 // so each step holds whichever side of itself is not on the canvas.
 //
 // Memory is bounded: past `maxSteps` or `byteBudget` bytes of encoded tiles, the oldest steps go
-// (the farthest redo steps when nothing is left to undo). The open step's tile copies live in one
+// (the farthest redo steps when nothing is left to undo). A step is charged for the larger side
+// of each of its tiles, so undoing and redoing never grow the history past its budget. The open step's tile copies live in one
 // layer-sized buffer made once per page.
 #pragma once
 
@@ -69,15 +70,15 @@ class UndoHistory {
   };
   struct Step {
     std::vector<Tile> tiles;
-    std::size_t bytes = 0;
+    std::size_t bytes = 0;  // charged: the larger side of each tile
   };
 
   [[nodiscard]] int TileIndex(int tx, int ty) const noexcept { return ty * tilesX_ + tx; }
   [[nodiscard]] IntRect TileRect(int index) const noexcept;
   [[nodiscard]] std::vector<std::uint32_t> Encode(const PixelImage& layer, IntRect r);
+  void EncodeScratch(const PixelImage& layer, IntRect r);  // into encoded_
   void Decode(const std::vector<std::uint32_t>& data, PixelImage& layer, IntRect r);
   IntRect Swap(Step& step, PixelImage& layer);
-  static std::size_t StepBytes(const Step& step) noexcept;
   void EnforceBudget();
 
   Options options_;

@@ -1,0 +1,167 @@
+// Costs of the colouring canvas on a 1200 x 1600 page with a drawn outline: a flood fill of most
+// of the page (with its undo step), one stroke segment as a frame's pointer move makes it, an
+// undo of a full-page step, composing the page for display, and saving a painting with its
+// thumbnail (PNG encode, atomic write with fsync) as the save worker does it.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/canvas/Brush.hpp"
+#include "platform/canvas/PaintingCanvas.hpp"
+#include "platform/canvas/PaintingStore.hpp"
+#include "platform/canvas/SvgRasterizer.hpp"
+
+namespace {
+
+using namespace taman;
+constexpr int kW = 1200, kH = 1600;
+
+// A page outline much like a real one: a frame, a few shapes and some lines.
+std::shared_ptr<const PixelImage> Outline() {
+  const char* svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='1200' height='1600'>"
+      "<g fill='none' stroke='#222' stroke-width='9'>"
+      "<rect x='30' y='30' width='1140' height='1540' rx='40'/>"
+      "<circle cx='600' cy='520' r='260'/><circle cx='500' cy='470' r='40'/>"
+      "<circle cx='700' cy='470' r='40'/><path d='M470 620 Q600 720 730 620'/>"
+      "<path d='M300 1500 L420 980 L780 980 L900 1500'/><ellipse cx='600' cy='1240' rx='120' ry='80'/>"
+      "</g></svg>";
+  auto image = SvgRasterizer::Rasterize(svg, kW, kH, nullptr);
+  return std::make_shared<const PixelImage>(std::move(*image));
+}
+
+const std::shared_ptr<const PixelImage>& SharedOutline() {
+  static const auto outline = Outline();
+  return outline;
+}
+
+void BM_FloodFillPage(benchmark::State& state) {
+  PaintingCanvas canvas;
+  canvas.Open(kW, kH, SharedOutline());
+  int i = 0;
+  for (auto _ : state) {
+    // The background around the shapes: about two thirds of the page, a new colour each time.
+    const bool ok = canvas.Fill(100, 100, {std::uint8_t(40 + i % 2 * 150), 120, 200, 255});
+    benchmark::DoNotOptimize(ok);
+    ++i;
+  }
+  state.counters["history_KiB"] = double(canvas.history().bytes()) / 1024;
+}
+BENCHMARK(BM_FloodFillPage)->Unit(benchmark::kMillisecond);
+
+void BM_FloodFillBlankPage(benchmark::State& state) {
+  PaintingCanvas canvas;
+  canvas.Open(kW, kH);
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(canvas.Fill(600, 800, {std::uint8_t(40 + i % 2 * 150), 120, 200, 255}));
+    ++i;
+  }
+}
+BENCHMARK(BM_FloodFillBlankPage)->Unit(benchmark::kMillisecond);
+
+void BM_StrokeSegment(benchmark::State& state) {
+  const float scale = float(state.range(0));
+  PaintingCanvas canvas;
+  canvas.Open(kW, kH, SharedOutline());
+  const Brush& brush = *Brush::Preset(state.range(1) ? "Crayon" : "Round Brush");
+  float angle = 0;
+  auto at = [](float a) { return Vector2{600 + 450 * std::cos(a), 800 + 450 * std::sin(a)}; };
+  canvas.BeginStroke(at(0), brush, scale, {200, 30, 30, 255});
+  int n = 0;
+  for (auto _ : state) {
+    angle += 30.0f / 450.0f;  // 30 pixels a frame: a brisk movement at 60 frames a second
+    canvas.StrokeTo(at(angle));
+    if (++n % 200 == 0) {  // a stroke a child makes is a few hundred frames at most
+      state.PauseTiming();
+      canvas.EndStroke();
+      canvas.BeginStroke(at(angle), brush, scale, {200, 30, 30, 255});
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_StrokeSegment)->Args({1, 0})->Args({3, 0})->Args({1, 1})->Unit(benchmark::kMicrosecond);
+
+void BM_UndoFullPageStep(benchmark::State& state) {
+  PaintingCanvas canvas;
+  canvas.Open(kW, kH, SharedOutline());
+  for (int i = 0; i < 30; ++i) canvas.Fill(10, 10, {std::uint8_t(i * 8), 120, 200, 255});
+  for (auto _ : state) {
+    if (!canvas.HasUndo()) {
+      state.PauseTiming();
+      while (canvas.Redo()) {
+      }
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(canvas.Undo());
+  }
+}
+BENCHMARK(BM_UndoFullPageStep)->Unit(benchmark::kMillisecond);
+
+void BM_ComposePage(benchmark::State& state) {
+  PaintingCanvas canvas;
+  canvas.Open(kW, kH, SharedOutline());
+  canvas.Fill(10, 10, {40, 120, 200, 255});
+  PixelImage out(kW, kH);
+  for (auto _ : state) {
+    PaintingCanvas::Compose(out, canvas.paint(), nullptr, canvas.outline().get(),
+                            canvas.paperColor(), out.bounds());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComposePage)->Unit(benchmark::kMillisecond);
+
+// A painting a child might leave: three fills and a dozen strokes.
+PaintingCanvas& Painted() {
+  static PaintingCanvas canvas;
+  static bool done = false;
+  if (!done) {
+    canvas.Open(kW, kH, SharedOutline());
+    canvas.Fill(10, 10, {120, 200, 250, 255});
+    canvas.Fill(600, 300, {250, 200, 40, 255});
+    canvas.Fill(600, 1400, {230, 80, 60, 255});
+    for (int i = 0; i < 12; ++i) {
+      canvas.BeginStroke({100.0f + i * 80, 200}, *Brush::Preset(i % 2 ? "Crayon" : "Round Brush"),
+                         2.0f, {std::uint8_t(i * 20), 90, 160, 255});
+      for (int k = 1; k < 20; ++k) canvas.StrokeTo({100.0f + i * 80 + 30 * std::sin(k * 0.7f), 200.0f + k * 60});
+      canvas.EndStroke();
+    }
+    done = true;
+  }
+  return canvas;
+}
+
+void BM_SavePaintingAndThumbnail(benchmark::State& state) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("taman-bench-canvas-" + std::to_string(::getpid()));
+  PaintingCanvas& canvas = Painted();
+  PaintingStore::Job job;
+  job.painting = dir / "page.png";
+  job.thumbnail = dir / "page-thumb.png";
+  job.paint = std::make_shared<const PixelImage>(canvas.paint());
+  job.outline = canvas.outline();
+  for (auto _ : state) {
+    std::string error;
+    if (!PaintingStore::SaveNow(job, &error)) state.SkipWithError(error.c_str());
+  }
+  state.counters["painting_KiB"] = double(std::filesystem::file_size(job.painting)) / 1024;
+  state.counters["thumbnail_KiB"] = double(std::filesystem::file_size(job.thumbnail)) / 1024;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SavePaintingAndThumbnail)->Unit(benchmark::kMillisecond);
+
+// What a finished stroke costs the frame: the copy of the paint handed to the save worker.
+void BM_QueueSave(benchmark::State& state) {
+  PaintingCanvas& canvas = Painted();
+  for (auto _ : state) {
+    auto copy = std::make_shared<const PixelImage>(canvas.paint());
+    benchmark::DoNotOptimize(copy);
+  }
+}
+BENCHMARK(BM_QueueSave)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "CanvasTestKit.hpp"
+#include "platform/canvas/Brush.hpp"
+#include "platform/canvas/PaintingCanvas.hpp"
+
+namespace taman {
+namespace {
+
+using namespace canvastest;
+
+constexpr int kW = 1200, kH = 1600;
+
+// One step of a child's session: fills of whole areas and strokes of every brush.
+void PaintStep(PaintingCanvas& canvas, std::mt19937& rng, int step) {
+  std::uniform_int_distribution<int> x(0, kW - 1), y(0, kH - 1), c(0, 255);
+  const Rgba color{std::uint8_t(c(rng)), std::uint8_t(c(rng)), std::uint8_t(c(rng)), 255};
+  if (step % 3 == 0) {
+    canvas.Fill(x(rng), y(rng), color);
+    return;
+  }
+  static const char* brushes[] = {"Round Brush", "Crayon", "Ink Tool"};
+  canvas.BeginStroke({float(x(rng)), float(y(rng))}, *Brush::Preset(brushes[step % 3]), 2.0f, color);
+  for (int i = 0; i < 6; ++i) canvas.StrokeTo({float(x(rng)), float(y(rng))});
+  canvas.EndStroke();
+}
+
+TEST(UndoHistory, UndoAndRedoRestoreExactPixelsOverManySteps) {
+  auto ring = Draw(RingSvg(kW, kH, 600, 800, 400, 12), kW, kH);
+  ASSERT_TRUE(ring);
+  PaintingCanvas canvas;
+  canvas.Open(kW, kH, ring);
+  std::mt19937 rng(7);
+  constexpr int kSteps = 36;
+  std::vector<PixelImage> after{canvas.paint()};
+  for (int i = 0; i < kSteps; ++i) {
+    PaintStep(canvas, rng, i);
+    if (!(canvas.paint() == after.back())) after.push_back(canvas.paint());
+  }
+  const std::size_t steps = after.size() - 1;
+  ASSERT_GE(steps, 30u);
+  EXPECT_EQ(canvas.history().undoCount(), steps) << "a step is kept exactly when it changed";
+  EXPECT_LE(canvas.history().bytes(), canvas.history().options().byteBudget);
+
+  for (std::size_t i = steps; i > 0; --i) {
+    ASSERT_TRUE(canvas.HasUndo());
+    ASSERT_TRUE(canvas.Undo());
+    ASSERT_TRUE(canvas.paint() == after[i - 1]) << "undo to step " << i - 1;
+  }
+  EXPECT_FALSE(canvas.HasUndo());
+  EXPECT_FALSE(canvas.Undo());
+  for (std::size_t i = 1; i <= steps; ++i) {
+    ASSERT_TRUE(canvas.HasRedo());
+    ASSERT_TRUE(canvas.Redo());
+    ASSERT_TRUE(canvas.paint() == after[i]) << "redo to step " << i;
+  }
+  EXPECT_FALSE(canvas.HasRedo());
+}
+
+TEST(UndoHistory, FullPageStepsStayFarBelowTheBudget) {
+  PaintingCanvas canvas;
+  canvas.Open(kW, kH);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(canvas.Fill(0, 0, {std::uint8_t(i * 6), 80, 200, 255}));
+  EXPECT_EQ(canvas.history().undoCount(), 40u);
+  // A whole page of one colour is a few runs per tile, not 7.7 MB.
+  EXPECT_LT(canvas.history().bytes(), std::size_t(1) << 20);
+  EXPECT_EQ(canvas.history().workingBytes(), std::size_t(kW) * kH * 4);
+}
+
+TEST(UndoHistory, OldestStepsGiveWayToTheBudgetAndTheStepLimit) {
+  struct Case {
+    const char* name;
+    UndoHistory::Options options;
+  } cases[] = {
+      {"step limit", {5, std::size_t(64) << 20}},
+      {"byte budget", {50, std::size_t(300) << 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaintingCanvas canvas;
+    canvas.Open(512, 512);
+    canvas.SetHistoryOptions(c.options);
+    std::mt19937 rng(3);
+    std::vector<PixelImage> after{canvas.paint()};
+    // Crayon strokes: grainy pixels are the costly case for run-length tiles.
+    for (int i = 0; i < 20; ++i) {
+      canvas.BeginStroke({10, 20.0f + i * 24}, *Brush::Preset("Crayon"), 1.5f,
+                         {std::uint8_t(rng() % 256), 90, 90, 255});
+      canvas.StrokeTo({500, 20.0f + i * 24});
+      canvas.EndStroke();
+      after.push_back(canvas.paint());
+      EXPECT_LE(canvas.history().bytes(), c.options.byteBudget);
+      EXPECT_LE(canvas.history().undoCount(), std::size_t(c.options.maxSteps));
+    }
+    const std::size_t kept = canvas.history().undoCount();
+    EXPECT_GT(kept, 1u);
+    EXPECT_LT(kept, 20u);
+    // The steps that remain are the newest ones, and they still undo exactly.
+    for (std::size_t i = 0; i < kept; ++i) ASSERT_TRUE(canvas.Undo());
+    EXPECT_FALSE(canvas.HasUndo());
+    EXPECT_TRUE(canvas.paint() == after[20 - kept]);
+  }
+}
+
+TEST(UndoHistory, ANewStepAfterUndoDropsTheRedoSteps) {
+  PaintingCanvas canvas;
+  canvas.Open(256, 256);
+  const Brush& brush = *Brush::Preset("Round Brush");
+  for (int i = 0; i < 3; ++i) {
+    canvas.BeginStroke({20, 40.0f + i * 60}, brush, 1.0f, {0, 0, 0, 255});
+    canvas.StrokeTo({230, 40.0f + i * 60});
+    canvas.EndStroke();
+  }
+  ASSERT_TRUE(canvas.Undo());
+  ASSERT_TRUE(canvas.Undo());
+  EXPECT_TRUE(canvas.HasRedo());
+  ASSERT_TRUE(canvas.Fill(128, 128, {0, 200, 0, 255}));
+  EXPECT_FALSE(canvas.HasRedo());
+  EXPECT_EQ(canvas.history().undoCount(), 2u);
+  // A stroke that paints nothing (all of it off the page) is no step at all.
+  canvas.BeginStroke({-500, -500}, brush, 1.0f, {0, 0, 0, 255});
+  canvas.StrokeTo({-400, -450});
+  canvas.EndStroke();
+  EXPECT_EQ(canvas.history().undoCount(), 2u);
+}
+
+}  // namespace
+}  // namespace taman
