@@ -68,6 +68,7 @@ std::string LineMatchingBoard::CheckConfiguration() const {
     return "totalSources " + std::to_string(totalSources) + " is more than the slots of "
            "parentSources";
   StarAward::Stage stage;
+  stage.panel = panelGameOver;
   stage.stars = star;
   stage.starClips = clipStar;
   return StarAward::CheckStage(StarAward::LineMatching(look().starParticle), stage);
