@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "CanvasTestKit.hpp"
+#include "platform/canvas/Brush.hpp"
+#include "platform/canvas/PageDescription.hpp"
+#include "platform/canvas/PaintingCanvas.hpp"
+#include "platform/canvas/PaintingStore.hpp"
+
+namespace taman {
+namespace {
+
+using namespace canvastest;
+const std::string kAssets = TAMAN_TEST_DIR "/platform/canvas/assets";
+
+TEST(PageDescription, PageFilesLoadTheirPicturesAndNameTheirFiles) {
+  std::string error;
+  auto ring = PageDescription::Load(kAssets + "/pages/ring.json", &error);
+  ASSERT_TRUE(ring) << error;
+  EXPECT_TRUE(ring->isColouring());
+  ASSERT_TRUE(ring->outline && ring->outlineIcon);
+  EXPECT_EQ(ring->outline->width(), 600);
+  EXPECT_EQ(ring->width, 600);
+  EXPECT_EQ(ring->height, 800);
+
+  ScratchFolder folder;
+  PaintingStore::Shared().SetFolder(folder.path());
+  EXPECT_EQ(ring->ThumbnailPath(), folder.path() / "ring-thumb.png");
+  EXPECT_EQ(ring->PaintingPath(), folder.path() / "ring.png");
+  auto placed = PageDescription::FromJson(
+      Json{{"name", "../../etc"}, {"thumbnail", "/var/tmp/t.png"}}, nullptr, &error);
+  ASSERT_TRUE(placed) << error;
+  EXPECT_EQ(placed->ThumbnailPath(), "/var/tmp/t.png");
+  EXPECT_EQ(placed->PaintingPath().parent_path(), folder.path()) << "a name cannot leave the folder";
+  PaintingStore::Shared().SetFolder({});
+
+  auto alif = PageDescription::Load(kAssets + "/pages/alif.json", &error);
+  ASSERT_TRUE(alif) << error;
+  EXPECT_FALSE(alif->isColouring());
+  EXPECT_TRUE(alif->guide.rightToLeft);
+  ASSERT_EQ(alif->guide.strokes.size(), 1u);
+}
+
+TEST(PageDescription, DescriptionsThatDoNotFitAreRefusedSayingWhy) {
+  struct Case {
+    const char* json;
+    const char* says;
+  } cases[] = {
+      {R"({"kind": "blank"})", "needs a \"name\""},
+      {R"({"name": "a", "kind": "colouring"})", "needs an \"outline\""},
+      {R"({"name": "a", "kind": "blank", "outline": "x.svg"})", "no outline"},
+      {R"({"name": "a", "size": [10, 2000]})", "'size'"},
+      {R"({"name": "a", "colour": "red"})", "unknown page setting 'colour'"},
+      {R"({"name": "a", "guide": {"strokes": [[[1, 2, 3]]]}})", "a point is [x, y]"},
+      {R"({"name": "a", "outline": "missing.svg"})", "missing.svg"},
+      {R"([1, 2])", "JSON object"},
+  };
+  auto pictures = [](const std::string& path, std::string* e) -> VectorPictureRef {
+    *e = "no picture " + path;
+    return nullptr;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    std::string error;
+    EXPECT_FALSE(PageDescription::FromJson(Json::parse(c.json), pictures, &error));
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+TEST(PageDescription, SelectedPageIsOnePerProcess) {
+  std::string error;
+  PageRef page = PageDescription::FromJson(Json{{"name", "x"}}, nullptr, &error);
+  PageDescription::Select(page);
+  EXPECT_EQ(PageDescription::Selected(), page);
+  PageDescription::ClearSelected();
+  EXPECT_EQ(PageDescription::Selected(), nullptr);
+}
+
+TEST(Brush, FilesAndPresetsGiveNamedBrushes) {
+  std::string error;
+  auto chalk = Brush::Load(kAssets + "/brushes/chalk.json", &error);
+  ASSERT_TRUE(chalk) << error;
+  EXPECT_EQ(chalk->name, "Chalk");
+  EXPECT_EQ(chalk->kind, Brush::Kind::Crayon);
+  EXPECT_FLOAT_EQ(chalk->grain, 0.7f);
+  for (const char* name : {"Round Brush", "Crayon", "Ink Tool", "Bucket Tool"}) {
+    ASSERT_TRUE(Brush::Preset(name)) << name;
+    EXPECT_EQ(Brush::Preset(name)->name, name);
+  }
+  EXPECT_TRUE(Brush::Preset("Bucket Tool")->isFill());
+  EXPECT_FALSE(Brush::Preset("Eraser"));
+  for (const char* bad : {R"({"kind": "round"})", R"({"name": "b", "kind": "spray"})",
+                          R"({"name": "b", "radius": -1})", R"({"name": "b", "size": 3})"}) {
+    EXPECT_FALSE(Brush::FromJson(Json::parse(bad), &error)) << bad;
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(TracingGuide, DrawsDottedNumberedStrokesUnderThePaint) {
+  constexpr int kW = 600, kH = 800;
+  TracingGuide guide;
+  guide.rightToLeft = true;
+  guide.strokes = {{{500, 400}, {100, 400}}};  // written right to left
+  auto layer = Draw(guide.ToSvg(kW, kH), kW, kH);
+  ASSERT_TRUE(layer);
+  // Dots every dotSpacing pixels along the stroke, clear gaps between them (away from the
+  // start badge and arrow).
+  int dots = 0, gaps = 0;
+  for (float x = 500 - 5 * guide.dotSpacing; x > 110; x -= guide.dotSpacing) {
+    dots += layer->at(int(x), 400).a > 128;
+    gaps += layer->at(int(x + guide.dotSpacing / 2), 400).a == 0;
+  }
+  EXPECT_GE(dots, 10);
+  EXPECT_EQ(gaps, dots);
+  // The number sits on the right of the start point, where a right-to-left hand comes from.
+  auto inkNear = [&](int cx, int cy) {
+    int n = 0;
+    for (int y = cy - 8; y <= cy + 8; ++y)
+      for (int x = cx - 8; x <= cx + 8; ++x) n += layer->at(x, y).a > 0;
+    return n;
+  };
+  const float badge = std::max(14.0f, guide.dotRadius * 3.2f);
+  EXPECT_GT(inkNear(int(500 + badge * 1.6f), int(400 - badge * 1.2f)), 10);
+  EXPECT_EQ(inkNear(int(500 - badge * 1.6f), int(400 - badge * 1.2f)), 0);
+
+  // A child's stroke over the guide covers it on screen; the guide layer itself is untouched.
+  PaintingCanvas canvas;
+  canvas.Open(kW, kH, nullptr, layer);
+  const PixelImage guideBefore = *canvas.guide();
+  canvas.BeginStroke({520, 400}, *Brush::Preset("Ink Tool"), 2.0f, {10, 10, 10, 255});
+  canvas.StrokeTo({80, 400});
+  canvas.EndStroke();
+  EXPECT_TRUE(*canvas.guide() == guideBefore);
+  EXPECT_EQ(canvas.Composite().at(300, 400), (Rgba{10, 10, 10, 255}));
+  EXPECT_EQ(canvas.Composite().at(300, 300), (Rgba{255, 255, 255, 255}));
+}
+
+}  // namespace
+}  // namespace taman
