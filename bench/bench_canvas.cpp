@@ -28,7 +28,8 @@ std::shared_ptr<const PixelImage> Outline() {
       "<rect x='30' y='30' width='1140' height='1540' rx='40'/>"
       "<circle cx='600' cy='520' r='260'/><circle cx='500' cy='470' r='40'/>"
       "<circle cx='700' cy='470' r='40'/><path d='M470 620 Q600 720 730 620'/>"
-      "<path d='M300 1500 L420 980 L780 980 L900 1500'/><ellipse cx='600' cy='1240' rx='120' ry='80'/>"
+      "<path d='M300 1500 L420 980 L780 980 L900 1500'/><ellipse cx='600' cy='1240' rx='120' "
+      "ry='80'/>"
       "</g></svg>";
   auto image = SvgRasterizer::Rasterize(svg, kW, kH, nullptr);
   return std::make_shared<const PixelImage>(std::move(*image));
@@ -58,7 +59,8 @@ void BM_FloodFillBlankPage(benchmark::State& state) {
   canvas.Open(kW, kH);
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(canvas.Fill(600, 800, {std::uint8_t(40 + i % 2 * 150), 120, 200, 255}));
+    benchmark::DoNotOptimize(
+        canvas.Fill(600, 800, {std::uint8_t(40 + i % 2 * 150), 120, 200, 255}));
     ++i;
   }
 }
@@ -84,7 +86,11 @@ void BM_StrokeSegment(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_StrokeSegment)->Args({1, 0})->Args({3, 0})->Args({1, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StrokeSegment)
+    ->Args({1, 0})
+    ->Args({3, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_UndoFullPageStep(benchmark::State& state) {
   PaintingCanvas canvas;
@@ -127,7 +133,8 @@ PaintingCanvas& Painted() {
     for (int i = 0; i < 12; ++i) {
       canvas.BeginStroke({100.0f + i * 80, 200}, *Brush::Preset(i % 2 ? "Crayon" : "Round Brush"),
                          2.0f, {std::uint8_t(i * 20), 90, 160, 255});
-      for (int k = 1; k < 20; ++k) canvas.StrokeTo({100.0f + i * 80 + 30 * std::sin(k * 0.7f), 200.0f + k * 60});
+      for (int k = 1; k < 20; ++k)
+        canvas.StrokeTo({100.0f + i * 80 + 30 * std::sin(k * 0.7f), 200.0f + k * 60});
       canvas.EndStroke();
     }
     done = true;

@@ -51,11 +51,16 @@ const std::array<std::uint8_t, kGrainSize * kGrainSize>& GrainTexture() {
 }
 
 bool ReadKind(std::string_view s, Brush::Kind& kind) {
-  if (s == "round") kind = Brush::Kind::Round;
-  else if (s == "crayon") kind = Brush::Kind::Crayon;
-  else if (s == "ink") kind = Brush::Kind::Ink;
-  else if (s == "fill") kind = Brush::Kind::Fill;
-  else return false;
+  if (s == "round")
+    kind = Brush::Kind::Round;
+  else if (s == "crayon")
+    kind = Brush::Kind::Crayon;
+  else if (s == "ink")
+    kind = Brush::Kind::Ink;
+  else if (s == "fill")
+    kind = Brush::Kind::Fill;
+  else
+    return false;
   return true;
 }
 
@@ -68,8 +73,8 @@ float Brush::Coverage(float distance, float strokeRadius) const noexcept {
 
 std::uint8_t Brush::GrainAt(int x, int y) const noexcept {
   if (grain <= 0) return 255;
-  const unsigned g = GrainTexture()[std::size_t((y & (kGrainSize - 1)) * kGrainSize +
-                                                (x & (kGrainSize - 1)))];
+  const unsigned g =
+      GrainTexture()[std::size_t((y & (kGrainSize - 1)) * kGrainSize + (x & (kGrainSize - 1)))];
   const unsigned strength = unsigned(std::lround(std::clamp(grain, 0.0f, 1.0f) * 255));
   return std::uint8_t(255 - (strength * (255 - g) + 127) / 255);
 }
@@ -85,18 +90,23 @@ std::shared_ptr<Brush> Brush::FromJson(const Json& j, std::string* error) {
     const std::string& key = it.key();
     const Json& v = it.value();
     auto number = [&](float& out, float lo, float hi) {
-      if (!v.is_number() || v.get<float>() < lo || v.get<float>() > hi)
-        return false;
+      if (!v.is_number() || v.get<float>() < lo || v.get<float>() > hi) return false;
       out = v.get<float>();
       return true;
     };
     bool ok = true;
-    if (key == "name") ok = v.is_string() && !(brush->name = v.get<std::string>()).empty();
-    else if (key == "kind") ok = v.is_string() && ReadKind(v.get<std::string>(), brush->kind);
-    else if (key == "radius") ok = number(brush->radius, 0.25f, 512);
-    else if (key == "softness") ok = number(brush->softness, 0, 64);
-    else if (key == "opacity") ok = number(brush->opacity, 0, 1);
-    else if (key == "grain") ok = number(brush->grain, 0, 1);
+    if (key == "name")
+      ok = v.is_string() && !(brush->name = v.get<std::string>()).empty();
+    else if (key == "kind")
+      ok = v.is_string() && ReadKind(v.get<std::string>(), brush->kind);
+    else if (key == "radius")
+      ok = number(brush->radius, 0.25f, 512);
+    else if (key == "softness")
+      ok = number(brush->softness, 0, 64);
+    else if (key == "opacity")
+      ok = number(brush->opacity, 0, 1);
+    else if (key == "grain")
+      ok = number(brush->grain, 0, 1);
     else if (key == "tolerance") {
       ok = v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 255;
       if (ok) brush->tolerance = v.get<int>();

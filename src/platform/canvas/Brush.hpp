@@ -21,11 +21,11 @@ class Brush {
 
   std::string name;
   Kind kind = Kind::Round;
-  float radius = 12;     // pixels at stroke scale 1
-  float softness = 1.5f; // width of the edge ramp in pixels; 0 is a hard edge
-  float opacity = 1;     // 0..1, times the stroke colour's alpha
-  float grain = 0;       // 0..1: how much of the paper grain the stroke leaves uncovered
-  int tolerance = 40;    // fill kind: colour difference (0..255) still counted as one area
+  float radius = 12;      // pixels at stroke scale 1
+  float softness = 1.5f;  // width of the edge ramp in pixels; 0 is a hard edge
+  float opacity = 1;      // 0..1, times the stroke colour's alpha
+  float grain = 0;        // 0..1: how much of the paper grain the stroke leaves uncovered
+  int tolerance = 40;     // fill kind: colour difference (0..255) still counted as one area
 
   [[nodiscard]] bool isFill() const noexcept { return kind == Kind::Fill; }
   // Coverage 0..1 at `distance` pixels from the centre line of a stroke of `strokeRadius`.

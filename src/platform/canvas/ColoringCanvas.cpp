@@ -54,8 +54,8 @@ void ColoringCanvas::OpenPage(PageRef page) {
   if (page_ && !page_->guide.empty()) guide = draw(page_->guide.ToSvg(w, h), "guide");
   canvas_.Open(w, h, std::move(outline), std::move(guide));
   canvas_.SetPaperColor(Rgba::FromColor(paperColor));
-  canvas_.SetHistoryOptions({std::max(historySteps, 1),
-                             std::size_t(std::max(historyMegabytes, 1)) << 20});
+  canvas_.SetHistoryOptions(
+      {std::max(historySteps, 1), std::size_t(std::max(historyMegabytes, 1)) << 20});
   if (page_) {
     std::string error;
     if (auto saved = PaintingStore::Shared().Load(page_->PaintingPath(), w, h, &error))
@@ -166,8 +166,8 @@ void ColoringCanvas::Update() {
     }
     const Rect view = inputCamera().pixelRect();
     const Vector2 s = in.pointerPosition;
-    const bool inView = s.x >= view.x && s.y >= view.y && s.x < view.x + view.width &&
-                        s.y < view.y + view.height;
+    const bool inView =
+        s.x >= view.x && s.y >= view.y && s.x < view.x + view.width && s.y < view.y + view.height;
     Vector2 p;
     if (!in.pointerOverUI && inView && ScreenToPage(s, p)) {
       const BrushRef brush = settings ? settings->currentBrush() : Brush::Preset("Round Brush");

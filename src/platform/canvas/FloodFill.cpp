@@ -57,7 +57,9 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
     return std::abs(q.a - s.a) <= tolerance && std::abs(q.r - s.r) <= tolerance &&
            std::abs(q.g - s.g) <= tolerance && std::abs(q.b - s.b) <= tolerance;
   };
-  auto open = [&](std::size_t i) __attribute__((always_inline)) { return (!ink || ink[i] < OutlineLevels::kWall) && similar(i); };
+  auto open = [&](std::size_t i) __attribute__((always_inline)) {
+    return (!ink || ink[i] < OutlineLevels::kWall) && similar(i);
+  };
 
   // Span fill: a segment says "row y - dy is filled over [xl, xr], look at row y there". Each
   // run found is filled, continues onward, and looks back only where it overhangs its parent,
@@ -145,8 +147,9 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
   const bool opaque = color.a == 255;
   const std::uint32_t solidWord = solid.word();
   for (int index : tiles_) {
-    const IntRect r = IntRect{(index % tilesX_) * kTile, (index / tilesX_) * kTile, kTile, kTile}
-                          .Intersected(paint.bounds());
+    const IntRect r =
+        IntRect{(index % tilesX_) * kTile, (index / tilesX_) * kTile, kTile, kTile}.Intersected(
+            paint.bounds());
     history.Preserve(paint, r);
     for (int y = r.y; y < r.bottom(); ++y) {
       const std::size_t base = std::size_t(y) * w;
@@ -154,8 +157,10 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
       Rgba* row = px + base;
       for (int x = r.x; x < r.right(); ++x) {
         if (!m[x]) continue;
-        if (m[x] == 1 && opaque) std::memcpy(static_cast<void*>(row + x), &solidWord, 4);
-        else row[x] = m[x] == 1 ? BlendOver(row[x], solid) : BlendOver(solid, row[x]);
+        if (m[x] == 1 && opaque)
+          std::memcpy(static_cast<void*>(row + x), &solidWord, 4);
+        else
+          row[x] = m[x] == 1 ? BlendOver(row[x], solid) : BlendOver(solid, row[x]);
         m[x] = 0;
       }
     }

@@ -56,21 +56,29 @@ std::shared_ptr<PageDescription> PageDescription::FromJson(const Json& j,
       return true;
     };
     bool ok = true;
-    if (key == "name") ok = text(page->name);
-    else if (key == "thumbnail") ok = text(page->thumbnail);
-    else if (key == "painting") ok = text(page->painting);
-    else if (key == "outline") ok = text(outlinePath);
-    else if (key == "outlineIcon") ok = text(iconPath);
+    if (key == "name")
+      ok = text(page->name);
+    else if (key == "thumbnail")
+      ok = text(page->thumbnail);
+    else if (key == "painting")
+      ok = text(page->painting);
+    else if (key == "outline")
+      ok = text(outlinePath);
+    else if (key == "outlineIcon")
+      ok = text(iconPath);
     else if (key == "kind") {
       kindGiven = true;
       const std::string k = v.is_string() ? v.get<std::string>() : "";
-      if (k == "colouring" || k == "coloring") page->kind = Kind::Colouring;
-      else if (k == "blank") page->kind = Kind::Blank;
-      else ok = false;
+      if (k == "colouring" || k == "coloring")
+        page->kind = Kind::Colouring;
+      else if (k == "blank")
+        page->kind = Kind::Blank;
+      else
+        ok = false;
     } else if (key == "size") {
-      ok = v.is_array() && v.size() == 2 && v[0].is_number_integer() &&
-           v[1].is_number_integer() && v[0].get<int>() >= 16 && v[1].get<int>() >= 16 &&
-           v[0].get<int>() <= 8192 && v[1].get<int>() <= 8192;
+      ok = v.is_array() && v.size() == 2 && v[0].is_number_integer() && v[1].is_number_integer() &&
+           v[0].get<int>() >= 16 && v[1].get<int>() >= 16 && v[0].get<int>() <= 8192 &&
+           v[1].get<int>() <= 8192;
       if (ok) page->width = v[0].get<int>(), page->height = v[1].get<int>();
     } else if (key == "guide") {
       std::string why;
@@ -82,10 +90,12 @@ std::shared_ptr<PageDescription> PageDescription::FromJson(const Json& j,
   }
   if (page->name.empty()) return fail("a page needs a \"name\"");
   if (!kindGiven) page->kind = outlinePath.empty() ? Kind::Blank : Kind::Colouring;
-  if (page->isColouring() && outlinePath.empty()) return fail("a colouring page needs an \"outline\"");
+  if (page->isColouring() && outlinePath.empty())
+    return fail("a colouring page needs an \"outline\"");
   if (!page->isColouring() && !outlinePath.empty()) return fail("a blank page has no outline");
   if (page->isColouring() && !page->guide.empty()) return fail("a colouring page has no guide");
-  for (auto [path, target] : {std::pair{&outlinePath, &page->outline}, {&iconPath, &page->outlineIcon}}) {
+  for (auto [path, target] :
+       {std::pair{&outlinePath, &page->outline}, {&iconPath, &page->outlineIcon}}) {
     if (path->empty()) continue;
     std::string why;
     *target = pictures(*path, &why);
@@ -110,9 +120,12 @@ std::shared_ptr<PageDescription> PageDescription::Load(const std::filesystem::pa
   }
   const std::filesystem::path dir = file.parent_path();
   std::string why;
-  auto page = FromJson(j, [&](const std::string& path, std::string* e) -> VectorPictureRef {
-    return VectorPicture::Load(dir / path, e);
-  }, &why);
+  auto page = FromJson(
+      j,
+      [&](const std::string& path, std::string* e) -> VectorPictureRef {
+        return VectorPicture::Load(dir / path, e);
+      },
+      &why);
   if (!page && error) *error = file.string() + ": " + why;
   return page;
 }
@@ -126,9 +139,12 @@ void FieldCodec<PageRef>::Read(const Json& j, PageRef& v, LoadContext& ctx) {
   if (j.is_string()) {
     v = ctx.assets().Load<PageDescription>(j.get<std::string>(), &error);
   } else if (j.is_object()) {
-    v = PageDescription::FromJson(j, [&](const std::string& path, std::string* e) {
-      return ctx.assets().Load<VectorPicture>(path, e);
-    }, &error);
+    v = PageDescription::FromJson(
+        j,
+        [&](const std::string& path, std::string* e) {
+          return ctx.assets().Load<VectorPicture>(path, e);
+        },
+        &error);
   } else {
     ctx.Fail("a page file (\"pages/name.json\"), a page object or null", j);
   }

@@ -42,7 +42,8 @@ class PageDescription {
   [[nodiscard]] std::filesystem::path ThumbnailPath() const;
   [[nodiscard]] std::filesystem::path PaintingPath() const;
 
-  using PictureLoader = std::function<VectorPictureRef(const std::string& path, std::string* error)>;
+  using PictureLoader =
+      std::function<VectorPictureRef(const std::string& path, std::string* error)>;
   static std::shared_ptr<PageDescription> FromJson(const Json& j, const PictureLoader& pictures,
                                                    std::string* error);
   static std::shared_ptr<PageDescription> Load(const std::filesystem::path& file,

@@ -53,7 +53,9 @@ class PaintingCanvas {
   [[nodiscard]] int width() const noexcept { return paint_.width(); }
   [[nodiscard]] int height() const noexcept { return paint_.height(); }
   [[nodiscard]] const PixelImage& paint() const noexcept { return paint_; }
-  [[nodiscard]] const std::shared_ptr<const PixelImage>& outline() const noexcept { return outline_; }
+  [[nodiscard]] const std::shared_ptr<const PixelImage>& outline() const noexcept {
+    return outline_;
+  }
   [[nodiscard]] const std::shared_ptr<const PixelImage>& guide() const noexcept { return guide_; }
   [[nodiscard]] Rgba paperColor() const noexcept { return paper_; }
   // Outline coverage at a pixel (0 without an outline).

@@ -82,8 +82,10 @@ void PaintingStore::Run() {
     job = {};
     lock.lock();
     busy_ = false;
-    if (ok) ++written_;
-    else errors_.push_back("painting not saved: " + error);
+    if (ok)
+      ++written_;
+    else
+      errors_.push_back("painting not saved: " + error);
     if (queue_.empty()) idle_.notify_all();
   }
 }

@@ -28,9 +28,9 @@ class PaintingStore {
  public:
   struct Job {
     std::filesystem::path painting;
-    std::filesystem::path thumbnail;  // empty: no thumbnail
+    std::filesystem::path thumbnail;          // empty: no thumbnail
     std::shared_ptr<const PixelImage> paint;  // the job's own copy
-    std::shared_ptr<const PixelImage> guide;    // the page's layers, shared and never changed
+    std::shared_ptr<const PixelImage> guide;  // the page's layers, shared and never changed
     std::shared_ptr<const PixelImage> outline;
     Rgba paper{255, 255, 255, 255};
     int thumbnailWidth = 300;

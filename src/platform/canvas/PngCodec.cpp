@@ -33,8 +33,8 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 // The libpng calls, kept apart from every C++ object: an error unwinds with longjmp.
 [[gnu::noinline]] bool WriteRows(WriteState* state, png_bytep* rows, int width, int height,
                                  bool rgb) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, RecordError,
-                                            IgnoreWarning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, state, RecordError, IgnoreWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, &info);

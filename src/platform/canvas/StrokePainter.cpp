@@ -38,7 +38,8 @@ IntRect StrokePainter::End(Target t) {
   if (!active_) return {};
   const IntRect changed = Capsule(t, lastMid_, last_);
   for (int y = touched_.y; y < touched_.bottom(); ++y)
-    std::memset(coverage_.data() + std::size_t(y) * width_ + touched_.x, 0, std::size_t(touched_.w));
+    std::memset(coverage_.data() + std::size_t(y) * width_ + touched_.x, 0,
+                std::size_t(touched_.w));
   touched_ = {};
   active_ = false;
   return changed;

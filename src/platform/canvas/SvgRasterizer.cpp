@@ -15,8 +15,8 @@ std::optional<PixelImage> SvgRasterizer::Rasterize(std::string_view svg, int wid
     return fail("no picture can be drawn at " + std::to_string(width) + "x" +
                 std::to_string(height));
   GError* gerror = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
-                                                 svg.size(), &gerror);
+  RsvgHandle* handle =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror);
   if (!handle) {
     std::string message = gerror ? gerror->message : "not an SVG document";
     if (gerror) g_error_free(gerror);

@@ -12,11 +12,20 @@ std::string Escape(std::string_view s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -43,11 +52,12 @@ std::string TracingGuide::ToSvg(int width, int height) const {
                     "' height='" + std::to_string(height) + "' viewBox='0 0 " +
                     std::to_string(width) + " " + std::to_string(height) + "'>";
   if (!letter.empty()) {
-    svg += "<text x='" + Num(width * 0.5f) + "' y='" + Num(height * 0.5f) +
-           "' font-size='" + Num(height * 0.55f) +
+    svg += "<text x='" + Num(width * 0.5f) + "' y='" + Num(height * 0.5f) + "' font-size='" +
+           Num(height * 0.55f) +
            "' font-family='Scheherazade New, Scheherazade, Andika, sans-serif' text-anchor='middle'"
-           " dominant-baseline='central' fill='" + ink + "' fill-opacity='0.12'" +
-           (rightToLeft ? " direction='rtl'" : "") + ">" + Escape(letter) + "</text>";
+           " dominant-baseline='central' fill='" +
+           ink + "' fill-opacity='0.12'" + (rightToLeft ? " direction='rtl'" : "") + ">" +
+           Escape(letter) + "</text>";
   }
   // Dots: a dash of zero length with round caps is a round dot.
   for (const auto& stroke : strokes) {
@@ -80,11 +90,13 @@ std::string TracingGuide::ToSvg(int width, int height) const {
     }
     svg += "<circle cx='" + Num(start.x) + "' cy='" + Num(start.y) + "' r='" + Num(badge * 0.6f) +
            "' fill='" + ink + "'/>";
-    const Vector2 label = start + Vector2{(rightToLeft ? 1.0f : -1.0f) * badge * 1.6f, -badge * 1.2f};
+    const Vector2 label =
+        start + Vector2{(rightToLeft ? 1.0f : -1.0f) * badge * 1.6f, -badge * 1.2f};
     svg += "<text x='" + Num(label.x) + "' y='" + Num(label.y) + "' font-size='" +
            Num(badge * 1.6f) +
            "' font-family='Andika, sans-serif' font-weight='bold' text-anchor='middle'"
-           " dominant-baseline='central' fill='" + ink + "'>" + std::to_string(i + 1) + "</text>";
+           " dominant-baseline='central' fill='" +
+           ink + "'>" + std::to_string(i + 1) + "</text>";
   }
   svg += "</svg>";
   return svg;
@@ -107,7 +119,8 @@ bool TracingGuide::FromJson(const Json& j, TracingGuide& out, std::string* error
       if (!v.is_boolean()) return fail("\"rightToLeft\" is true or false");
       g.rightToLeft = v.get<bool>();
     } else if (key == "dotSpacing" || key == "dotRadius") {
-      if (!v.is_number() || v.get<float>() <= 0) return fail("\"" + key + "\" is a positive number");
+      if (!v.is_number() || v.get<float>() <= 0)
+        return fail("\"" + key + "\" is a positive number");
       (key == "dotSpacing" ? g.dotSpacing : g.dotRadius) = v.get<float>();
     } else if (key == "strokes") {
       if (!v.is_array()) return fail("\"strokes\" is an array of point lists");

@@ -122,9 +122,9 @@ void UndoHistory::Decode(const std::vector<std::uint32_t>& data, PixelImage& lay
     o += count;
   }
   for (int y = 0; y < r.h; ++y)
-    std::memcpy(static_cast<void*>(layer.row(r.y + y) + r.x), out + std::size_t(y) * r.w, std::size_t(r.w) * 4);
+    std::memcpy(static_cast<void*>(layer.row(r.y + y) + r.x), out + std::size_t(y) * r.w,
+                std::size_t(r.w) * 4);
 }
-
 
 IntRect UndoHistory::CommitStep(const PixelImage& layer) {
   if (!open_) return {};

@@ -7,8 +7,8 @@
 //
 // Memory is bounded: past `maxSteps` or `byteBudget` bytes of encoded tiles, the oldest steps go
 // (the farthest redo steps when nothing is left to undo). A step is charged for the larger side
-// of each of its tiles, so undoing and redoing never grow the history past its budget. The open step's tile copies live in one
-// layer-sized buffer made once per page.
+// of each of its tiles, so undoing and redoing never grow the history past its budget. The open
+// step's tile copies live in one layer-sized buffer made once per page.
 #pragma once
 
 #include <cstddef>

@@ -15,9 +15,9 @@ namespace taman::canvastest {
 
 inline std::string RingSvg(int w, int h, float cx, float cy, float radius, float lineWidth) {
   return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" +
-         std::to_string(h) + "'><circle cx='" + std::to_string(cx) + "' cy='" +
-         std::to_string(cy) + "' r='" + std::to_string(radius) +
-         "' fill='none' stroke='#202020' stroke-width='" + std::to_string(lineWidth) + "'/></svg>";
+         std::to_string(h) + "'><circle cx='" + std::to_string(cx) + "' cy='" + std::to_string(cy) +
+         "' r='" + std::to_string(radius) + "' fill='none' stroke='#202020' stroke-width='" +
+         std::to_string(lineWidth) + "'/></svg>";
 }
 
 inline std::shared_ptr<const PixelImage> Draw(const std::string& svg, int w, int h) {

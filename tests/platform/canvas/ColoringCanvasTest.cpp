@@ -36,8 +36,8 @@ class ColoringCanvasTest : public ::testing::Test {
   }
   static PageRef BlankPage(const std::string& name) {
     std::string error;
-    PageRef page = PageDescription::FromJson(Json{{"name", name}, {"size", {600, 800}}},
-                                             nullptr, &error);
+    PageRef page =
+        PageDescription::FromJson(Json{{"name", name}, {"size", {600, 800}}}, nullptr, &error);
     EXPECT_TRUE(page) << error;
     return page;
   }
@@ -176,7 +176,7 @@ TEST_F(ColoringCanvasTest, TheSelectedPageWinsOverTheDefaultAndSwitchingKeepsBot
 TEST_F(ColoringCanvasTest, CameraSizeHandlerFitsThePageIntoTheScreenMinusItsOffsets) {
   struct Case {
     int left, bottom, right, top;
-    Rect viewport;           // pixels
+    Rect viewport;                 // pixels
     Vector2 topLeft, bottomRight;  // page corners on screen
   } cases[] = {
       // 800 x 600 left: the page's height decides (600 px for 800 page px).

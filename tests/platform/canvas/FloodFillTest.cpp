@@ -17,9 +17,10 @@ constexpr Rgba kGreen{0, 200, 0, 255};
 
 // A black ring drawn by librsvg: its edges are antialiased on both sides.
 std::shared_ptr<const PixelImage> Ring() {
-  return Draw("<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'><circle cx='200.3' "
-              "cy='199.6' r='120' fill='none' stroke='#000' stroke-width='8'/></svg>",
-              kSize, kSize);
+  return Draw(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='400'><circle cx='200.3' "
+      "cy='199.6' r='120' fill='none' stroke='#000' stroke-width='8'/></svg>",
+      kSize, kSize);
 }
 
 TEST(FloodFill, StaysOnItsSideOfTheOutlineAndLeavesNoHalo) {

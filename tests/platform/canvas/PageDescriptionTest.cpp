@@ -32,7 +32,8 @@ TEST(PageDescription, PageFilesLoadTheirPicturesAndNameTheirFiles) {
       Json{{"name", "../../etc"}, {"thumbnail", "/var/tmp/t.png"}}, nullptr, &error);
   ASSERT_TRUE(placed) << error;
   EXPECT_EQ(placed->ThumbnailPath(), "/var/tmp/t.png");
-  EXPECT_EQ(placed->PaintingPath().parent_path(), folder.path()) << "a name cannot leave the folder";
+  EXPECT_EQ(placed->PaintingPath().parent_path(), folder.path())
+      << "a name cannot leave the folder";
   PaintingStore::Shared().SetFolder({});
 
   auto alif = PageDescription::Load(kAssets + "/pages/alif.json", &error);

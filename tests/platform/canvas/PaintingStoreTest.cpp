@@ -70,7 +70,8 @@ TEST(PaintingStore, UnreadableFilesAreRefusedWithAReason) {
   PaintingCanvas canvas;
   Painted(canvas);
   std::string error;
-  const std::vector<std::uint8_t> png = PngCodec::Encode(canvas.paint(), PngCodec::Channels::Rgba, &error);
+  const std::vector<std::uint8_t> png =
+      PngCodec::Encode(canvas.paint(), PngCodec::Channels::Rgba, &error);
   ASSERT_FALSE(png.empty()) << error;
   struct Case {
     const char* name;
@@ -84,8 +85,8 @@ TEST(PaintingStore, UnreadableFilesAreRefusedWithAReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto file = dir.path() / (std::string(c.name) + ".png");
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
-                                                std::streamsize(c.bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
     error.clear();
     EXPECT_FALSE(store.Load(file, 600, 800, &error));
     EXPECT_FALSE(error.empty());
@@ -133,9 +134,8 @@ TEST(PaintingStore, ACrashWhileSavingLeavesThePreviousFileWhole) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     // The new bytes are on disk under the temporary name; die before the rename.
-    AtomicFile::SetBeforeRenameHookForTesting([](const std::filesystem::path&) {
-      ::kill(::getpid(), SIGKILL);
-    });
+    AtomicFile::SetBeforeRenameHookForTesting(
+        [](const std::filesystem::path&) { ::kill(::getpid(), SIGKILL); });
     std::string e;
     PaintingStore::SaveNow(JobFor(canvas, dir.path()), &e);
     ::_exit(0);  // not reached when the hook fires

@@ -22,7 +22,8 @@ void PaintStep(PaintingCanvas& canvas, std::mt19937& rng, int step) {
     return;
   }
   static const char* brushes[] = {"Round Brush", "Crayon", "Ink Tool"};
-  canvas.BeginStroke({float(x(rng)), float(y(rng))}, *Brush::Preset(brushes[step % 3]), 2.0f, color);
+  canvas.BeginStroke({float(x(rng)), float(y(rng))}, *Brush::Preset(brushes[step % 3]), 2.0f,
+                     color);
   for (int i = 0; i < 6; ++i) canvas.StrokeTo({float(x(rng)), float(y(rng))});
   canvas.EndStroke();
 }
