@@ -115,6 +115,12 @@ TEST_F(DragDropTest, ACardLetGoElsewhereGlidesHomeAndCanBeTakenAgainOnTheWay) {
   EXPECT_TRUE(card.GetComponent<Collider2D>()->enabled());
   EXPECT_TRUE(card.GetComponent<FollowTarget>()->isRunning);
 
+  // Taken again in the very next frame, then let go once more.
+  Press(ScreenOf(card));
+  ASSERT_TRUE(board->startDraging) << "picked up at once";
+  EXPECT_EQ(board->currentMatchingItem.get(), &card);
+  Release();
+
   // Gliding: closer every frame. Taken again half way, it stops gliding and stays with the finger.
   float gap = Vector3::Distance(card.position(), home);
   for (int i = 0; i < 3; ++i) {
