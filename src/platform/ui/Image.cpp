@@ -1,6 +1,7 @@
 #include "platform/ui/Image.hpp"
 
 #include "platform/FieldCodecs.hpp"
+#include "platform/canvas/PixelImage.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 namespace taman {
@@ -16,7 +17,10 @@ Rect Image::DrawRect() const {
   const RectTransform* rt = rectTransform();
   if (!rt) return {};
   const Rect area = rt->rect();
-  if (!preserveAspect || !picture || picture->width() <= 0 || picture->height() <= 0) return area;
+  if (!preserveAspect) return area;
+  if (rasterPicture && rasterPicture->width() > 0 && rasterPicture->height() > 0)
+    return Fit(area, float(rasterPicture->width()) / float(rasterPicture->height()));
+  if (!picture || picture->width() <= 0 || picture->height() <= 0) return area;
   return Fit(area, picture->width() / picture->height());
 }
 

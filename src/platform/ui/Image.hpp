@@ -1,12 +1,17 @@
 // Image: a UI graphic showing a vector picture over its rectangle, tinted by its colour. Without
-// a picture it is a plain tinted rectangle.
+// a picture it is a plain tinted rectangle. A raster picture (a decoded PNG, such as the thumbnail
+// of a child's painting) is shown instead of the vector picture while it is set.
 #pragma once
+
+#include <memory>
 
 #include "platform/render/VectorPicture.hpp"
 #include "platform/ui/Rect.hpp"
 #include "platform/ui/UIGraphic.hpp"
 
 namespace taman {
+
+class PixelImage;
 
 class Image : public UIGraphic {
  public:
@@ -15,7 +20,17 @@ class Image : public UIGraphic {
   bool preserveAspect = false;
 
   static void Describe(TypeBuilder<Image>& t);
-  void SetPicture(VectorPictureRef p) { picture = std::move(p); }
+  std::shared_ptr<const PixelImage> rasterPicture;  // set from code only
+
+  // Each replaces what the image shows.
+  void SetPicture(VectorPictureRef p) {
+    picture = std::move(p);
+    rasterPicture.reset();
+  }
+  void SetRasterPicture(std::shared_ptr<const PixelImage> p) {
+    rasterPicture = std::move(p);
+    picture.reset();
+  }
 
   // Where the picture is drawn, in the object's local space (relative to the pivot).
   [[nodiscard]] Rect DrawRect() const;
