@@ -5,12 +5,10 @@ namespace taman {
 void DefaultAnimationController::Describe(TypeBuilder<DefaultAnimationController>& t) {
   t.Field("delay", &DefaultAnimationController::delay);
   t.Field("repeat", &DefaultAnimationController::repeat);
-  t.Field("animationName",
-          static_cast<std::vector<std::string> DefaultAnimationController::*>(
-              &CharacterAnimation::animationName));
-  t.Operation("PlayRandomAnimationClip",
-              static_cast<void (DefaultAnimationController::*)()>(
-                  &CharacterAnimation::PlayRandomAnimationClip));
+  t.Field("animationName", static_cast<std::vector<std::string> DefaultAnimationController::*>(
+                               &CharacterAnimation::animationName));
+  t.Operation("PlayRandomAnimationClip", static_cast<void (DefaultAnimationController::*)()>(
+                                             &CharacterAnimation::PlayRandomAnimationClip));
   t.Operation("PlayAnimationClip", &DefaultAnimationController::PlayAnimationClip);
 }
 TAMAN_REGISTER_COMPONENT(DefaultAnimationController);

@@ -31,8 +31,8 @@ std::array<Vector3, 4> RectToCanvasPosition::GetScreenRect(const RectTransform& 
 }
 
 RectToCanvasPosition::Offsets RectToCanvasPosition::OffsetsFor(Vector3 bl, Vector3 tr,
-                                                                int screenWidth,
-                                                                int screenHeight) noexcept {
+                                                               int screenWidth,
+                                                               int screenHeight) noexcept {
   // static_cast truncates toward zero, before the subtraction.
   return {static_cast<int>(bl.x), static_cast<int>(bl.y), screenWidth - static_cast<int>(tr.x),
           screenHeight - static_cast<int>(tr.y)};

@@ -21,7 +21,8 @@ TEST(ButtonScaling, GrowsWhilePressedAndShrinksOnRelease) {
     Vector2 at;  // its centre on the 1280 x 720 screen
     float offset;
   };
-  for (const Case& c : {Case{"Canvas/Play", {440, 360}, 0.1f}, Case{"Canvas/Big", {840, 360}, 0.25f}}) {
+  for (const Case& c :
+       {Case{"Canvas/Play", {440, 360}, 0.1f}, Case{"Canvas/Big", {840, 360}, 0.25f}}) {
     SCOPED_TRACE(c.button);
     auto w = MakeWorld();
     ASSERT_TRUE(LoadFixture(*w, "button_scaling"));

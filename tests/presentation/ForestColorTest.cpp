@@ -23,15 +23,18 @@ TEST(ForestColor, TintsBothPartsFromOnePair) {
     std::size_t i = 0;
     while (i < fc.color1.size() && !(fc.color1[i] == top)) ++i;
     ASSERT_LT(i, fc.color1.size()) << "seed " << seed << ": not a colour of color1";
-    EXPECT_EQ(trees, fc.color2[i]) << "seed " << seed << ": the child's colour is from another pair";
+    EXPECT_EQ(trees, fc.color2[i])
+        << "seed " << seed << ": the child's colour is from another pair";
     picked.insert(i);
   }
-  EXPECT_EQ(picked, (std::set<std::size_t>{0, 1, 2})) << "every pair can come up, the extra one never";
+  EXPECT_EQ(picked, (std::set<std::size_t>{0, 1, 2}))
+      << "every pair can come up, the extra one never";
 }
 
 TEST(ForestColor, ASceneWithTooFewSecondColoursIsRefused) {
   auto w = MakeWorld();
-  EXPECT_FALSE(w->scenes().LoadFile(TAMAN_TEST_DIR "/presentation/scenes/forest_short.json", "short"));
+  EXPECT_FALSE(
+      w->scenes().LoadFile(TAMAN_TEST_DIR "/presentation/scenes/forest_short.json", "short"));
   EXPECT_NE(w->scenes().lastError().find("color2"), std::string::npos) << w->scenes().lastError();
 }
 

@@ -30,8 +30,8 @@ inline std::unique_ptr<World> MakeWorld(int width = 1280, int height = 720,
 
 // Loads scenes/<name>.json; false with the loader's error as a test failure.
 inline bool LoadFixture(World& w, const std::string& name) {
-  const bool ok =
-      w.scenes().LoadFile(std::string(TAMAN_TEST_DIR "/presentation/scenes/") + name + ".json", name);
+  const bool ok = w.scenes().LoadFile(
+      std::string(TAMAN_TEST_DIR "/presentation/scenes/") + name + ".json", name);
   if (!ok) ADD_FAILURE() << w.scenes().lastError();
   return ok;
 }

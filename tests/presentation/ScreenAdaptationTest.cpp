@@ -43,8 +43,8 @@ TEST(SplitScreenCameraAspectController, KeepsHalfTheScreensAspectEveryFrame) {
     int width, height;
     float aspect;
   };
-  for (const Case& c : {Case{2000, 1000, 1.0f}, Case{1280, 720, 640.0f / 720.0f},
-                        Case{1000, 1000, 0.5f}}) {
+  for (const Case& c :
+       {Case{2000, 1000, 1.0f}, Case{1280, 720, 640.0f / 720.0f}, Case{1000, 1000, 0.5f}}) {
     auto w = MakeWorld(c.width, c.height);
     ASSERT_TRUE(LoadFixture(*w, "split_camera"));
     Steps(*w, 1);

@@ -1,0 +1,179 @@
+// Shared helpers of the colouring tests: a world over the fixture scenes in scenes/ (read through
+// the real scene list and loader), a paintings folder and a fill sound of its own in a temporary
+// folder, a preference store that counts its saves, and taps on UI objects, on the page, with
+// the mouse or with a finger, all through the input layer.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Assets.hpp"
+#include "platform/PreferenceStore.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/World.hpp"
+#include "platform/audio/SoundSource.hpp"
+#include "platform/canvas/PageDescription.hpp"
+#include "platform/canvas/PaintingStore.hpp"
+#include "platform/prefs/MemoryPreferenceStore.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace taman::colouringtest {
+
+inline constexpr float kDt = 1.0f / 60;
+// The centre of the page in the canvas scenes (the camera looks at the page's middle).
+inline constexpr Vector2 kPageCentre{640, 360};
+
+class CountingStore : public MemoryPreferenceStore {
+ public:
+  void Save() override { ++saves; }
+  int saves = 0;
+};
+
+// A mono 16-bit WAV of `seconds` of a quiet square wave.
+inline void WriteWav(const std::filesystem::path& file, double seconds) {
+  constexpr std::uint32_t rate = 8000;
+  const auto frames = static_cast<std::uint32_t>(seconds * rate);
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    out.put(static_cast<char>(v & 0xFF));
+    out.put(static_cast<char>(v >> 8));
+  };
+  out.write("RIFF", 4);
+  u32(36 + frames * 2);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(frames * 2);
+  for (std::uint32_t i = 0; i < frames; ++i) u16((i / 20) % 2 ? 0x0800 : 0xF800);
+}
+
+class ColouringWorld : public ::testing::Test {
+ protected:
+  ColouringWorld() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "taman-colouring-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    dir = pattern;
+    std::filesystem::create_directories(dir / "audio");
+    std::filesystem::create_directories(dir / "paintings");
+    WriteWav(dir / "audio" / "fill.wav", 0.25);
+    PaintingStore::Shared().SetFolder(dir / "paintings");
+    PageDescription::ClearSelected();
+
+    World::Options options;
+    options.assetsRoot = TAMAN_TEST_DIR "/colouring";
+    auto store = std::make_unique<CountingStore>();
+    prefs = store.get();
+    options.prefs = std::move(store);
+    w = std::make_unique<World>(std::move(options));
+    w->assets().AddRoot(dir);
+    std::string error;
+    if (!w->scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
+  }
+  ~ColouringWorld() override {
+    w.reset();  // the canvas writes its painting as it goes
+    PaintingStore::Shared().Flush();
+    PageDescription::ClearSelected();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  void Load(std::string_view scene) {
+    ASSERT_TRUE(w->scenes().LoadNow(scene)) << w->scenes().lastError();
+    Steps(1);
+  }
+  void Steps(int frames) {
+    for (int i = 0; i < frames; ++i) w->Step(kDt);
+  }
+
+  SceneObject& Obj(std::string_view path) {
+    SceneObject* o = w->Find(path);
+    if (!o) throw std::runtime_error("no object " + std::string(path));
+    return *o;
+  }
+  template <class T>
+  T& Comp(std::string_view path) {
+    T* c = Obj(path).GetComponent<T>();
+    if (!c) throw std::runtime_error("no such component on " + std::string(path));
+    return *c;
+  }
+
+  // A page description through the world's asset cache, as the scenes get it.
+  PageRef PageAt(std::string_view file) {
+    std::string error;
+    PageRef page = w->assets().Load<PageDescription>(file, &error);
+    if (!page) throw std::runtime_error(error);
+    return page;
+  }
+
+  // Mouse press and release in one frame.
+  void Click(Vector2 at) {
+    w->input().QueuePointerDown(at, -1);
+    w->input().QueuePointerUp();
+    Steps(1);
+  }
+  void Tap(std::string_view uiObject) {
+    Click(Comp<RectTransform>(uiObject).ScreenRect().center());
+  }
+  // A finger: the front end reports the touch and makes it the primary pointer.
+  void FingerTap(Vector2 at) {
+    w->input().QueueTouches({Touch{0, at, Touch::Phase::Began}});
+    w->input().QueuePointerDown(at, 0);
+    Steps(1);
+    w->input().QueueTouches({Touch{0, at, Touch::Phase::Ended}});
+    w->input().QueuePointerUp();
+    Steps(1);
+    w->input().QueueTouches({});
+    Steps(1);
+  }
+  // A stroke of the mouse across the page.
+  void Stroke(Vector2 from, Vector2 to) {
+    w->input().QueuePointerDown(from, -1);
+    Steps(1);
+    w->input().QueuePointerMove(to);
+    Steps(1);
+    w->input().QueuePointerUp();
+    Steps(1);
+  }
+
+  // The clip names playing on TempAudio objects.
+  std::vector<std::string> Playing() const {
+    std::vector<std::string> out;
+    for (const auto& root : w->roots())
+      if (root->name() == "TempAudio" && root->life().Alive() && !root->destroyed())
+        if (const SoundSource* s = root->GetComponent<SoundSource>(); s && s->clip)
+          out.push_back(s->clip->name());
+    return out;
+  }
+  [[nodiscard]] bool Logged(std::string_view line) const { return w->log().Contains(line); }
+  [[nodiscard]] bool LoggedContaining(std::string_view part) const {
+    for (const std::string& l : w->log().lines())
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  std::filesystem::path dir;
+  CountingStore* prefs = nullptr;
+  std::unique_ptr<World> w;
+};
+
+}  // namespace taman::colouringtest
