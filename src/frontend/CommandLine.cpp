@@ -90,7 +90,9 @@ std::string CommandLine::Usage() {
          "  taman --headless --script FILE run without a window, with a fixed frame rate,\n"
          "                                 driven by FILE\n"
          "        [--prefs FILE] [--seed N] [--fps 60] [--size 1280x720]\n"
-         "  taman --help | --version\n";
+         "  taman --help | --version\n"
+         "Preferences live in $XDG_DATA_HOME/taman/prefs.db (else ~/.local/share/taman);\n"
+         "a headless run keeps them in memory unless --prefs names a file.\n";
 }
 
 }  // namespace taman
