@@ -6,9 +6,10 @@ if(TARGET taman)
   set(e2e_out ${CMAKE_CURRENT_BINARY_DIR}/e2e-output)
   file(MAKE_DIRECTORY ${e2e_out})
   function(taman_e2e name code regex args)
+    set(extra ${ARGN})
     add_test(NAME e2e.${name}
              COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:taman> "-DARGS=${args}" -DCODE=${code}
-                     "-DREGEX=${regex}" -P ${e2e_dir}/run_expect.cmake
+                     "-DREGEX=${regex}" ${extra} -P ${e2e_dir}/run_expect.cmake
              WORKING_DIRECTORY ${e2e_out})
     set_tests_properties(e2e.${name} PROPERTIES TIMEOUT 60)
   endfunction()
@@ -20,6 +21,10 @@ if(TARGET taman)
   taman_e2e(script_failed_expectation 1
             "failed_expect.script:2: expected scene nowhere, found scene preloader"
             "--headless|--script|${e2e_dir}/cli/failed_expect.script")
+  # A damaged preferences file is moved aside, said in the log, and the app starts anyway.
+  taman_e2e(prefs_moved_aside 0 "log: The preferences file .*bad-prefs.db.* was moved to"
+            "--headless|--script|${e2e_dir}/app/start.script|--prefs|${e2e_out}/bad-prefs.db"
+            -DGARBAGE=${e2e_out}/bad-prefs.db)
   taman_e2e(app_start 0 "" "--headless|--script|${e2e_dir}/app/start.script|--seed|1")
   taman_e2e(app_start_small_window 0 ""
             "--headless|--script|${e2e_dir}/app/start.script|--size|800x600|--fps|30")

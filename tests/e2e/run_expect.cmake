@@ -1,5 +1,14 @@
 # Runs EXE with ARGS ("|"-separated) and checks its exit code is CODE and that what it printed
-# (stdout and stderr together) matches REGEX. Used by the end-to-end tests of the binary.
+# (stdout and stderr together) matches REGEX. With GARBAGE set, that file is first filled with
+# bytes that are no database (its older moved-aside copies are removed). Used by the end-to-end
+# tests of the binary.
+if(DEFINED GARBAGE)
+  file(GLOB old "${GARBAGE}*")
+  if(old)
+    file(REMOVE ${old})
+  endif()
+  file(WRITE "${GARBAGE}" "not a database, only text that is long enough to look like a header.")
+endif()
 string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND "${EXE}" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc STREQUAL "${CODE}")
