@@ -1,0 +1,179 @@
+// Shared helpers of the letter-collection tests: a world over the fixture scenes in scenes/ with
+// small generated clips as an extra asset root, fixed-step stepping, presses and taps through the
+// input layer at world points, and lookups of the sounds and bursts the game leaves behind.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "letters/MiniGameKumpulHuruf.hpp"
+#include "platform/Assets.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/World.hpp"
+#include "platform/audio/SoundSource.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/ui/Camera.hpp"
+
+namespace taman::letterstest {
+
+inline constexpr float kDt = 1.0f / 60;
+
+inline constexpr const char* kClipNames[] = {
+    "a_v0", "b_v0",    "c_v0",     "a_v1",     "b_v1",     "c_v1",     "a_v2", "b_v2",
+    "c_v2", "collect", "firework", "praise_0", "praise_1", "praise_2", "cheer"};
+
+// A quarter-second mono 16-bit WAV.
+inline void WriteWav(const std::filesystem::path& file) {
+  constexpr std::uint32_t kRate = 8000, kFrames = 2000, kBytes = kFrames * 2;
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    out.put(static_cast<char>(v & 0xFF));
+    out.put(static_cast<char>(v >> 8));
+  };
+  out.write("RIFF", 4);
+  u32(36 + kBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(kRate);
+  u32(kRate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(kBytes);
+  for (std::uint32_t i = 0; i < kFrames; ++i) u16((i / 20) % 2 ? 0x0400 : 0xFC00);
+}
+
+// The generated clips, written once per test program into audio/ of a temporary root.
+inline const std::filesystem::path& ClipRoot() {
+  struct Folder {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("taman-letters-clips-" + std::to_string(::getpid()));
+    Folder() {
+      std::filesystem::create_directories(dir / "audio");
+      for (const char* name : kClipNames) WriteWav(dir / "audio" / (std::string(name) + ".wav"));
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.dir;
+}
+
+class LettersWorld : public ::testing::Test {
+ protected:
+  LettersWorld() : w(std::string(TAMAN_TEST_DIR "/letters")) {
+    w.assets().AddRoot(ClipRoot());
+    std::string error;
+    if (!w.scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
+  }
+
+  void Load(std::string_view scene = "kumpul") {
+    ASSERT_TRUE(w.scenes().LoadNow(scene)) << w.scenes().lastError();
+  }
+  void Steps(int frames) {
+    for (int i = 0; i < frames; ++i) w.Step(kDt);
+  }
+  static int Frames(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
+  void Seconds(double seconds) { Steps(Frames(seconds)); }
+  // Steps until `done` holds, at most `limit` seconds; false when it never did.
+  template <class F>
+  bool StepUntil(F&& done, double limit = 30) {
+    for (int i = 0; i < Frames(limit); ++i) {
+      if (done()) return true;
+      w.Step(kDt);
+    }
+    return done();
+  }
+
+  [[nodiscard]] Vector2 ScreenOf(Vector3 world) {
+    return Camera::Main(w).WorldToScreenPoint(world).xy();
+  }
+  void PressAt(Vector3 world) {
+    w.input().QueuePointerDown(ScreenOf(world));
+    Steps(1);
+  }
+  void Release() {
+    w.input().QueuePointerUp();
+    Steps(1);
+  }
+  // Press in one frame, release in the next, as a child's tap arrives.
+  void TapAt(Vector3 world) {
+    PressAt(world);
+    Release();
+  }
+
+  // Objects by path, inactive ones included.
+  SceneObject& Obj(std::string_view path) {
+    const std::size_t slash = path.find('/');
+    for (const auto& root : w.roots()) {
+      if (root->name() != path.substr(0, slash) || !root->life().Alive()) continue;
+      if (slash == std::string_view::npos) return *root;
+      if (SceneObject* o = root->Find(path.substr(slash + 1))) return *o;
+    }
+    throw std::runtime_error("no object " + std::string(path));
+  }
+  template <class T>
+  T& Comp(std::string_view path) {
+    T* c = Obj(path).GetComponent<T>();
+    if (!c) throw std::runtime_error("no such component on " + std::string(path));
+    return *c;
+  }
+  MiniGameKumpulHuruf& Game() { return Comp<MiniGameKumpulHuruf>("Game"); }
+
+  // The letter on the field: a live child of Answers not marked for destruction.
+  SceneObject* Letter() {
+    SceneObject& answers = Obj("Answers");
+    for (std::size_t i = 0; i < answers.childCount(); ++i)
+      if (SceneObject* c = answers.child(i); !c->destroyed()) return c;
+    return nullptr;
+  }
+  [[nodiscard]] std::size_t LiveLetters() {
+    SceneObject& answers = Obj("Answers");
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < answers.childCount(); ++i) n += !answers.child(i)->destroyed();
+    return n;
+  }
+
+  // Clip names of the live TempAudio objects, oldest first.
+  std::vector<std::string> Playing() const {
+    std::vector<std::string> out;
+    for (const auto& root : w.roots())
+      if (root->name() == "TempAudio" && root->life().Alive() && !root->destroyed())
+        if (const SoundSource* s = root->GetComponent<SoundSource>(); s && s->clip)
+          out.push_back(s->clip->name());
+    return out;
+  }
+  // Live bursts of template `kind` (named "PE_BurstN (SceneObject)").
+  std::vector<SceneObject*> Bursts(int kind) const {
+    const std::string name = "PE_Burst" + std::to_string(kind) + " (SceneObject)";
+    std::vector<SceneObject*> out;
+    for (const auto& root : w.roots())
+      if (root->name() == name && !root->destroyed()) out.push_back(root.get());
+    return out;
+  }
+  [[nodiscard]] std::size_t LogCount(std::string_view line) {
+    std::size_t n = 0;
+    for (const auto& l : w.log().lines()) n += l == line;
+    return n;
+  }
+
+  World w;
+};
+
+}  // namespace taman::letterstest
