@@ -1,7 +1,7 @@
 // Costs of the colouring canvas on a 1200 x 1600 page with a drawn outline: a flood fill of most
 // of the page (with its undo step), one stroke segment as a frame's pointer move makes it, an
 // undo of a full-page step, composing the page for display, and saving a painting with its
-// thumbnail (PNG encode, atomic write with fsync) as the save worker does it.
+// thumbnail (PNG encode, atomic write with fsync) as the save worker does it, with its parts.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include "platform/canvas/Brush.hpp"
 #include "platform/canvas/PaintingCanvas.hpp"
 #include "platform/canvas/PaintingStore.hpp"
+#include "platform/canvas/PngCodec.hpp"
 #include "platform/canvas/SvgRasterizer.hpp"
 
 namespace {
@@ -95,7 +96,7 @@ BENCHMARK(BM_StrokeSegment)
 void BM_UndoFullPageStep(benchmark::State& state) {
   PaintingCanvas canvas;
   canvas.Open(kW, kH, SharedOutline());
-  for (int i = 0; i < 30; ++i) canvas.Fill(10, 10, {std::uint8_t(i * 8), 120, 200, 255});
+  for (int i = 0; i < 30; ++i) canvas.Fill(100, 100, {std::uint8_t(i * 8), 120, 200, 255});
   for (auto _ : state) {
     if (!canvas.HasUndo()) {
       state.PauseTiming();
@@ -160,6 +161,25 @@ void BM_SavePaintingAndThumbnail(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SavePaintingAndThumbnail)->Unit(benchmark::kMillisecond);
+
+// The parts of a save without the disk: the painting's PNG and the thumbnail's picture and PNG.
+void BM_EncodePainting(benchmark::State& state) {
+  PaintingCanvas& canvas = Painted();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(PngCodec::Encode(canvas.paint(), PngCodec::Channels::Rgba, nullptr));
+}
+BENCHMARK(BM_EncodePainting)->Unit(benchmark::kMillisecond);
+
+void BM_MakeThumbnail(benchmark::State& state) {
+  PaintingCanvas& canvas = Painted();
+  PaintingStore::Job job;
+  job.paint = std::make_shared<const PixelImage>(canvas.paint());
+  job.outline = canvas.outline();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        PngCodec::Encode(PaintingStore::Thumbnail(job), PngCodec::Channels::Rgb, nullptr));
+}
+BENCHMARK(BM_MakeThumbnail)->Unit(benchmark::kMillisecond);
 
 // What a finished stroke costs the frame: the copy of the paint handed to the save worker.
 void BM_QueueSave(benchmark::State& state) {

@@ -112,19 +112,13 @@ const PixelImage& PaintingCanvas::Composite() {
 void PaintingCanvas::Compose(PixelImage& out, const PixelImage& paint, const PixelImage* guide,
                              const PixelImage* outline, Rgba paper, IntRect r) {
   r = r.Intersected(out.bounds()).Intersected(paint.bounds());
-  const Rgba base{paper.r, paper.g, paper.b, 255};
   for (int y = r.y; y < r.bottom(); ++y) {
     Rgba* o = out.row(y);
     const Rgba* p = paint.row(y);
     const Rgba* g = guide ? guide->row(y) : nullptr;
     const Rgba* l = outline ? outline->row(y) : nullptr;
-    for (int x = r.x; x < r.right(); ++x) {
-      Rgba c = base;
-      if (g && g[x].a) c = BlendOver(c, g[x]);
-      if (p[x].a) c = BlendOver(c, p[x]);
-      if (l && l[x].a) c = BlendOver(c, l[x]);
-      o[x] = c;
-    }
+    for (int x = r.x; x < r.right(); ++x)
+      o[x] = ComposePixel(paper, g ? g + x : nullptr, p[x], l ? l + x : nullptr);
   }
 }
 

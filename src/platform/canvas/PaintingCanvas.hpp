@@ -68,6 +68,15 @@ class PaintingCanvas {
   // The area changed since the last call (the whole page after Open).
   IntRect TakeDirtyRect() noexcept { return std::exchange(displayDirty_, {}); }
 
+  // One pixel of the finished picture from its layers (guide and outline may be null).
+  [[nodiscard]] static Rgba ComposePixel(Rgba paper, const Rgba* guide, Rgba paint,
+                                         const Rgba* outline) noexcept {
+    Rgba c{paper.r, paper.g, paper.b, 255};
+    if (guide && guide->a) c = BlendOver(c, *guide);
+    if (paint.a) c = BlendOver(c, paint);
+    if (outline && outline->a) c = BlendOver(c, *outline);
+    return c;
+  }
   // The four layers of `r` composed into `out` (all images the same size; layers may be null).
   static void Compose(PixelImage& out, const PixelImage& paint, const PixelImage* guide,
                       const PixelImage* outline, Rgba paper, IntRect r);

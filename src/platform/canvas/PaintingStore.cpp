@@ -32,10 +32,14 @@ PaintingStore::~PaintingStore() {
 
 PixelImage PaintingStore::Thumbnail(const Job& job) {
   const PixelImage& paint = *job.paint;
-  PixelImage page(paint.width(), paint.height());
-  PaintingCanvas::Compose(page, paint, job.guide.get(), job.outline.get(), job.paper,
-                          page.bounds());
-  return page.Downscaled(job.thumbnailWidth, job.thumbnailHeight, job.paper);
+  const PixelImage* guide = job.guide.get();
+  const PixelImage* outline = job.outline.get();
+  return PixelImage::Downscale(paint.width(), paint.height(), job.thumbnailWidth,
+                               job.thumbnailHeight, job.paper, [&](int x, int y) {
+                                 return PaintingCanvas::ComposePixel(
+                                     job.paper, guide ? guide->row(y) + x : nullptr, paint.at(x, y),
+                                     outline ? outline->row(y) + x : nullptr);
+                               });
 }
 
 bool PaintingStore::SaveNow(const Job& job, std::string* error) {

@@ -41,41 +41,6 @@ void PixelImage::CopyRect(const PixelImage& src, IntRect r) noexcept {
     std::memcpy(row(y) + r.x, src.row(y) + r.x, std::size_t(r.w) * 4);
 }
 
-PixelImage PixelImage::Downscaled(int width, int height, Rgba background) const {
-  PixelImage out(width, height, background);
-  if (empty() || width <= 0 || height <= 0) return out;
-  const double scale = std::min(double(width) / width_, double(height) / height_);
-  const int dw = std::clamp(int(std::lround(width_ * scale)), 1, width);
-  const int dh = std::clamp(int(std::lround(height_ * scale)), 1, height);
-  const int ox = (width - dw) / 2, oy = (height - dh) / 2;
-  for (int dy = 0; dy < dh; ++dy) {
-    const int sy0 = int(std::int64_t(dy) * height_ / dh);
-    const int sy1 = std::max(sy0 + 1, int(std::int64_t(dy + 1) * height_ / dh));
-    for (int dx = 0; dx < dw; ++dx) {
-      const int sx0 = int(std::int64_t(dx) * width_ / dw);
-      const int sx1 = std::max(sx0 + 1, int(std::int64_t(dx + 1) * width_ / dw));
-      // Averaged with alpha as weight, so transparent pixels lend no colour.
-      std::uint64_t r = 0, g = 0, b = 0, a = 0;
-      for (int sy = sy0; sy < sy1; ++sy) {
-        const Rgba* s = row(sy);
-        for (int sx = sx0; sx < sx1; ++sx) {
-          r += s[sx].r * s[sx].a;
-          g += s[sx].g * s[sx].a;
-          b += s[sx].b * s[sx].a;
-          a += s[sx].a;
-        }
-      }
-      const std::uint64_t n = std::uint64_t(sx1 - sx0) * (sy1 - sy0);
-      Rgba p{};
-      if (a > 0)
-        p = {std::uint8_t((r + a / 2) / a), std::uint8_t((g + a / 2) / a),
-             std::uint8_t((b + a / 2) / a), std::uint8_t((a + n / 2) / n)};
-      out.set(ox + dx, oy + dy, BlendOver(background, p));
-    }
-  }
-  return out;
-}
-
 bool PixelImage::operator==(const PixelImage& o) const noexcept {
   return width_ == o.width_ && height_ == o.height_ &&
          std::memcmp(pixels_.data(), o.pixels_.data(), pixels_.size() * 4) == 0;

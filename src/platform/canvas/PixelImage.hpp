@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -82,7 +83,15 @@ class PixelImage {
   // Copies `src` (same size) inside `r`.
   void CopyRect(const PixelImage& src, IntRect r) noexcept;
   // A box-filtered copy scaled to fit in `width` x `height`, centred on `background`.
-  [[nodiscard]] PixelImage Downscaled(int width, int height, Rgba background) const;
+  [[nodiscard]] PixelImage Downscaled(int width, int height, Rgba background) const {
+    return Downscale(width_, height_, width, height, background,
+                     [this](int x, int y) { return at(x, y); });
+  }
+  // The same for a picture of srcWidth x srcHeight whose pixels `source(x, y)` makes on the fly
+  // (a composition of layers, without building it at full size first).
+  template <class Source>
+  [[nodiscard]] static PixelImage Downscale(int srcWidth, int srcHeight, int width, int height,
+                                            Rgba background, Source&& source);
 
   bool operator==(const PixelImage& o) const noexcept;
 
@@ -91,5 +100,41 @@ class PixelImage {
   int height_ = 0;
   std::vector<Rgba> pixels_;
 };
+
+template <class Source>
+PixelImage PixelImage::Downscale(int srcWidth, int srcHeight, int width, int height,
+                                 Rgba background, Source&& source) {
+  PixelImage out(width, height, background);
+  if (srcWidth <= 0 || srcHeight <= 0 || width <= 0 || height <= 0) return out;
+  const double scale = std::min(double(width) / srcWidth, double(height) / srcHeight);
+  const int dw = std::clamp(int(std::lround(srcWidth * scale)), 1, width);
+  const int dh = std::clamp(int(std::lround(srcHeight * scale)), 1, height);
+  const int ox = (width - dw) / 2, oy = (height - dh) / 2;
+  for (int dy = 0; dy < dh; ++dy) {
+    const int sy0 = int(std::int64_t(dy) * srcHeight / dh);
+    const int sy1 = std::max(sy0 + 1, int(std::int64_t(dy + 1) * srcHeight / dh));
+    for (int dx = 0; dx < dw; ++dx) {
+      const int sx0 = int(std::int64_t(dx) * srcWidth / dw);
+      const int sx1 = std::max(sx0 + 1, int(std::int64_t(dx + 1) * srcWidth / dw));
+      // Averaged with alpha as weight, so transparent pixels lend no colour.
+      std::uint64_t r = 0, g = 0, b = 0, a = 0;
+      for (int sy = sy0; sy < sy1; ++sy)
+        for (int sx = sx0; sx < sx1; ++sx) {
+          const Rgba p = source(sx, sy);
+          r += p.r * p.a;
+          g += p.g * p.a;
+          b += p.b * p.a;
+          a += p.a;
+        }
+      const std::uint64_t n = std::uint64_t(sx1 - sx0) * (sy1 - sy0);
+      Rgba p{};
+      if (a > 0)
+        p = {std::uint8_t((r + a / 2) / a), std::uint8_t((g + a / 2) / a),
+             std::uint8_t((b + a / 2) / a), std::uint8_t((a + n / 2) / n)};
+      out.set(ox + dx, oy + dy, BlendOver(background, p));
+    }
+  }
+  return out;
+}
 
 }  // namespace taman

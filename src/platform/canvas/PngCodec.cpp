@@ -1,6 +1,7 @@
 #include "platform/canvas/PngCodec.hpp"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <fstream>
@@ -46,9 +47,10 @@ void IgnoreWarning(png_structp, png_const_charp) {}
     return false;
   }
   png_set_write_fn(png, state, AppendBytes, NoFlush);
-  // Paintings are large flat areas: the Sub filter and a low zlib level keep a save of a full
-  // page within a few tens of milliseconds at a small cost in size.
-  png_set_compression_level(png, 2);
+  // Paintings are large flat areas: the Sub filter turns them into runs of zeros, which zlib's
+  // run-length strategy at level 1 packs quickly; the files come out a little larger.
+  png_set_compression_level(png, 1);
+  png_set_compression_strategy(png, Z_RLE);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, width, height, 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
