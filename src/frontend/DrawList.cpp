@@ -32,7 +32,8 @@ bool DrawList::Command::operator==(const Command& o) const noexcept {
          dst.w == o.dst.w && dst.h == o.dst.h && rect.x == o.rect.x && rect.y == o.rect.y &&
          rect.w == o.rect.w && rect.h == o.rect.h && angle == o.angle && flip == o.flip &&
          color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
-         color.a == o.color.a && firstVertex == o.firstVertex && vertexCount == o.vertexCount;
+         color.a == o.color.a && firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
+         content == o.content;
 }
 
 void DrawList::Reset(int width, int height) {
@@ -58,7 +59,8 @@ void DrawList::Clip(const SDL_Rect* area) {
   commands_.push_back(c);
 }
 
-void DrawList::Texture(SDL_Texture* texture, const Quad& q, Color color, bool flipX, bool flipY) {
+void DrawList::Texture(SDL_Texture* texture, const Quad& q, Color color, bool flipX, bool flipY,
+                       std::uint64_t content) {
   if (!texture) return;
   const SDL_Color col = ToSdl(color);
   if (col.a == 0) return;
@@ -79,6 +81,7 @@ void DrawList::Texture(SDL_Texture* texture, const Quad& q, Color color, bool fl
   if (flipY != mirrored) flip ^= SDL_FLIP_VERTICAL;
   c.flip = flip;
   c.color = col;
+  c.content = content;
   commands_.push_back(c);
 }
 

@@ -38,6 +38,7 @@ class DrawList {
     int flip = SDL_FLIP_NONE;
     SDL_Color color{255, 255, 255, 255};
     std::uint32_t firstVertex = 0, vertexCount = 0;  // Geometry
+    std::uint64_t content = 0;  // Texture: changes when a texture's pixels were updated in place
     bool operator==(const Command& o) const noexcept;
   };
 
@@ -49,7 +50,7 @@ class DrawList {
   void Clip(const SDL_Rect* area);
   // A texture over a quad, tinted by `color` (rotation and mirroring taken from the quad).
   void Texture(SDL_Texture* texture, const Quad& quad, Color color, bool flipX = false,
-               bool flipY = false);
+               bool flipY = false, std::uint64_t content = 0);
   // A solid quad.
   void Fill(const Quad& quad, Color color);
   // Triangles (three vertices each), batched with the previous call when they share a texture.

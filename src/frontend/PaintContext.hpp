@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frontend/DrawList.hpp"
+#include "frontend/PaintingTextures.hpp"
 #include "frontend/PictureCache.hpp"
 #include "frontend/TextCache.hpp"
 #include "frontend/TextShaper.hpp"
@@ -13,6 +14,7 @@ struct PaintContext {
   PictureCache& pictures;
   TextCache& texts;
   TextShaper& shaper;
+  PaintingTextures& paintings;
   DrawList& out;
   int width = 0;   // screen pixels
   int height = 0;

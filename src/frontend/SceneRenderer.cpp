@@ -8,11 +8,12 @@
 namespace taman {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, DevLog* log)
-    : renderer_(renderer), pictures_(renderer, log), texts_(renderer, shaper_) {}
+    : renderer_(renderer), pictures_(renderer, log), texts_(renderer, shaper_),
+      paintings_(renderer) {}
 
 bool SceneRenderer::Prepare(World& world, int width, int height) {
   next_.Reset(width, height);
-  PaintContext ctx{pictures_, texts_, shaper_, next_, width, height};
+  PaintContext ctx{pictures_, texts_, shaper_, paintings_, next_, width, height};
   WorldPainter::Paint(world, ctx);
   UiPainter::Paint(world, ctx);
   return !anyDrawn_ || !next_.SameAs(drawn_);
@@ -24,6 +25,7 @@ void SceneRenderer::Draw() {
   anyDrawn_ = true;
   pictures_.EndFrame();
   texts_.EndFrame();
+  paintings_.EndFrame();
 }
 
 void SceneRenderer::Render(World& world, int width, int height) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "frontend/DrawList.hpp"
+#include "frontend/PaintingTextures.hpp"
 #include "frontend/PictureCache.hpp"
 #include "frontend/TextCache.hpp"
 #include "frontend/TextShaper.hpp"
@@ -41,6 +42,7 @@ class SceneRenderer {
   TextShaper shaper_;
   PictureCache pictures_;
   TextCache texts_;
+  PaintingTextures paintings_;
   DrawList next_;
   DrawList drawn_;
   bool anyDrawn_ = false;

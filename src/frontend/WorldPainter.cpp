@@ -11,6 +11,7 @@
 #include "platform/render/RenderList.hpp"
 #include "platform/render/VectorRenderer.hpp"
 #include "platform/render/WorldText.hpp"
+#include "platform/canvas/ColoringCanvas.hpp"
 #include "platform/ui/Camera.hpp"
 
 namespace taman {
@@ -134,6 +135,16 @@ void PaintParticles(const View& v, const ParticleSystem& ps) {
   if (!verts.empty()) v.ctx.out.Triangles(verts.data(), verts.size(), texture);
 }
 
+void PaintColoring(const View& v, ColoringCanvas& c) {
+  const PaintingCanvas& page = c.canvas();
+  if (page.width() <= 0 || page.height() <= 0) return;
+  const auto w = static_cast<float>(page.width()), h = static_cast<float>(page.height());
+  const Quad q{v.Map(c.PageToWorld({0, 0})), v.Map(c.PageToWorld({w, 0})),
+               v.Map(c.PageToWorld({0, h}))};
+  const PaintingTextures::Shown shown = v.ctx.paintings.Get(c);
+  v.ctx.out.Texture(shown.texture, q, Color::White(), false, false, shown.version);
+}
+
 }  // namespace
 
 void WorldPainter::Paint(World& world, PaintContext& ctx) {
@@ -143,6 +154,10 @@ void WorldPainter::Paint(World& world, PaintContext& ctx) {
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   RenderList list;
   list.Collect(world);
+  // A colouring page lies in the default layer at order 0: over the backgrounds, under what is
+  // drawn on top of it.
+  const std::vector<ColoringCanvas*> pages = world.FindObjectsOfType<ColoringCanvas>();
+  const int defaultRank = list.LayerRank("Default");
   // Outside every viewport the screen is black; the deepest camera clears its own viewport and
   // the cameras over it draw on top (as overlays).
   ctx.out.Clear({0, 0, ctx.width, ctx.height}, Color::Black());
@@ -158,7 +173,15 @@ void WorldPainter::Paint(World& world, PaintContext& ctx) {
     first = false;
     ctx.out.Clip(&area);
     const View view{*cam, ctx};
+    bool pagesDrawn = pages.empty();
+    auto drawPages = [&] {
+      for (ColoringCanvas* page : pages) PaintColoring(view, *page);
+      pagesDrawn = true;
+    };
     for (WorldRenderer* item : list.items()) {
+      const int rank = list.LayerRank(item->sortingLayer);
+      if (!pagesDrawn && (rank > defaultRank || (rank == defaultRank && item->orderInLayer >= 0)))
+        drawPages();
       if (auto* p = dynamic_cast<VectorRenderer*>(item))
         PaintPicture(view, *p);
       else if (auto* t = dynamic_cast<WorldText*>(item))
@@ -168,6 +191,7 @@ void WorldPainter::Paint(World& world, PaintContext& ctx) {
       else if (auto* ps = dynamic_cast<ParticleSystem*>(item))
         PaintParticles(view, *ps);
     }
+    if (!pagesDrawn) drawPages();
     ctx.out.Clip(nullptr);
   }
 }

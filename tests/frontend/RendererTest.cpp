@@ -8,6 +8,7 @@
 #include "frontend/SceneRenderer.hpp"
 #include "platform/Assets.hpp"
 #include "platform/SceneObject.hpp"
+#include "platform/canvas/ColoringCanvas.hpp"
 #include "platform/render/VectorPicture.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/Screen.hpp"
@@ -138,6 +139,36 @@ TEST(PictureCache, APictureLibrsvgRefusesIsLoggedOnceAndSkipped) {
   EXPECT_EQ(cache.Get(broken, 40, 40), nullptr);
   ASSERT_EQ(h.world.log().lines().size(), before + 1);
   EXPECT_NE(h.world.log().lines().back().find("pictures/broken.svg"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace taman
+
+namespace taman {
+namespace {
+
+Uint32 PixelAt(SDL_Surface* s, int x, int y) {
+  return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch +
+                                           x * 4) & 0xffffff;
+}
+
+TEST(SceneRenderer, ColouringPagesShowTheirPaintAndRedrawWhenItChanges) {
+  testing::Headless h(7, 640, 360, "plain");
+  auto& page = h.world.CreateObject("Page").AddComponent<ColoringCanvas>();
+  page.paperColor = Color::White();
+  h.world.Step(1.0f / 60);  // Start opens a blank page
+  SceneRenderer& r = *h.backend.renderer();
+  ASSERT_TRUE(r.Prepare(h.world, 640, 360));
+  r.Draw();
+  SDL_Surface* s = h.backend.surface();
+  EXPECT_EQ(PixelAt(s, 320, 180), 0xffffffu) << "the paper";
+  EXPECT_EQ(PixelAt(s, 5, 180), 0x202020u) << "the camera's background beside the page";
+  EXPECT_FALSE(r.Prepare(h.world, 640, 360));
+  ASSERT_TRUE(page.canvas().Fill(page.canvas().width() / 2, page.canvas().height() / 2,
+                                 Rgba{255, 0, 0, 255}));
+  ASSERT_TRUE(r.Prepare(h.world, 640, 360)) << "the same texture with new pixels";
+  r.Draw();
+  EXPECT_EQ(PixelAt(s, 320, 180), 0xff0000u);
 }
 
 }  // namespace
