@@ -75,9 +75,8 @@ int main(int argc, char** argv) {
   World world(std::move(options));
   world.log().SetSink([](const std::string& line) { std::printf("log: %s\n", line.c_str()); });
   if (!prefsNotice.empty()) world.log().Write(prefsNotice);
-  for (const auto& root :
-       AppPaths::AssetRoots(AppPaths::ExecutableDir(), TAMAN_SOURCE_DIR, TAMAN_BINARY_DIR,
-                            TAMAN_DATA_FROM_BIN))
+  for (const auto& root : AppPaths::AssetRoots(AppPaths::ExecutableDir(), TAMAN_SOURCE_DIR,
+                                               TAMAN_BINARY_DIR, TAMAN_DATA_FROM_BIN))
     world.assets().AddRoot(root);
 
   if (!world.scenes().LoadSceneList(&error)) {

@@ -17,8 +17,7 @@ fs::path AppPaths::ExecutableDir() {
 }
 
 std::vector<fs::path> AppPaths::AssetRoots(const fs::path& exeDir, const fs::path& sourceDir,
-                                           const fs::path& binaryDir,
-                                           const fs::path& dataFromBin) {
+                                           const fs::path& binaryDir, const fs::path& dataFromBin) {
   std::error_code ec;
   std::vector<fs::path> roots;
   if (!exeDir.empty()) {

@@ -13,9 +13,9 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool headless = false;
-  std::string scene;   // empty: the preloader (build index 0)
-  std::string script;  // headless script file
-  std::string prefs;   // empty: the user's data folder
+  std::string scene;       // empty: the preloader (build index 0)
+  std::string script;      // headless script file
+  std::string prefs;       // empty: the user's data folder
   std::uint64_t seed = 0;  // 0: seeded from the OS
   int fps = 60;
   int width = 1280;

@@ -90,7 +90,7 @@ void DrawList::Fill(const Quad& q, Color color) {
   if (col.a == 0) return;
   const SDL_FPoint br = q.At(1, 1);
   const SDL_Vertex v[6] = {{q.tl, col, {}}, {q.tr, col, {}}, {br, col, {}},
-                           {q.tl, col, {}}, {br, col, {}}, {q.bl, col, {}}};
+                           {q.tl, col, {}}, {br, col, {}},   {q.bl, col, {}}};
   Triangles(v, 6);
 }
 

@@ -20,7 +20,8 @@ int FrameLoop::RunWindowed(World& world) {
     return 1;
   }
   AudioDevice audio;
-  if (!audio.Open(error)) world.log().Write("audio: no sound device (" + error + "), running silent");
+  if (!audio.Open(error))
+    world.log().Write("audio: no sound device (" + error + "), running silent");
   world.platform().openUrl = [](const std::string& url) { return UrlOpener::Open(url); };
 
   constexpr double kFrame = 1.0 / 60.0;

@@ -19,8 +19,8 @@ class FrameLoop {
   // Runs `script` headless at `fps`. The first frame is drawn before the script starts. Returns
   // 0 when the script ends or quits, 1 on a failed expectation (reported on `err` as
   // "FILE:LINE: expected ..., found ...").
-  static int RunHeadless(World& world, const Script& script, const std::string& scriptName,
-                         int fps, std::FILE* err = stderr);
+  static int RunHeadless(World& world, const Script& script, const std::string& scriptName, int fps,
+                         std::FILE* err = stderr);
 };
 
 }  // namespace taman

@@ -24,11 +24,13 @@ bool InputMapper::Handle(const SDL_Event& e, Input& input) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
       if (hasPrimary_) return false;
       mouseHeld_ = true;
-      input.QueuePointerDown(FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), -1);
+      input.QueuePointerDown(
+          FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), -1);
       return true;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || hasPrimary_) return false;
-      input.QueuePointerMove(FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      input.QueuePointerMove(
+          FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       return true;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_)

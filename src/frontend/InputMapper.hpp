@@ -4,10 +4,10 @@
 // are the back key.
 #pragma once
 
+#include <SDL.h>
+
 #include <map>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/Input.hpp"
 

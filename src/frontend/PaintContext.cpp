@@ -19,7 +19,8 @@ void PaintText(PaintContext& ctx, const std::string& text, float fontSize, float
   if (!s.texture) return;
   const float lw = s.width * k / ppx, lh = s.height * k / ppy;
   const float x0 = (frameW - lw) * hx, y0 = (frameH - lh) * vy;
-  ctx.out.Texture(s.texture, frame.Sub(x0 / frameW, y0 / frameH, (x0 + lw) / frameW, (y0 + lh) / frameH),
+  ctx.out.Texture(s.texture,
+                  frame.Sub(x0 / frameW, y0 / frameH, (x0 + lw) / frameW, (y0 + lh) / frameH),
                   color);
 }
 

@@ -16,7 +16,7 @@ struct PaintContext {
   TextShaper& shaper;
   PaintingTextures& paintings;
   DrawList& out;
-  int width = 0;   // screen pixels
+  int width = 0;  // screen pixels
   int height = 0;
   // Engine screen points (origin bottom-left) to SDL pixels (origin top-left).
   [[nodiscard]] SDL_FPoint ToSdl(float x, float y) const noexcept {

@@ -27,7 +27,8 @@ PaintingTextures::Shown PaintingTextures::Get(ColoringCanvas& owner) {
   if (fresh) {
     if (e.texture) SDL_DestroyTexture(e.texture);
     // Pixels are bytes r, g, b, a in memory order.
-    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    e.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!e.texture) return {};
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);  // the composite is opaque
     SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);

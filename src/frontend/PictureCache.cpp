@@ -60,8 +60,9 @@ SDL_Texture* PictureCache::Get(const VectorPictureRef& picture, float width, flo
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   // A picture shown at a new size usually stops being shown at the old one: keep at most three.
   if (e.rasters.size() >= 3) {
-    auto oldest = std::min_element(e.rasters.begin(), e.rasters.end(),
-                                   [](const Raster& a, const Raster& b) { return a.lastUsed < b.lastUsed; });
+    auto oldest =
+        std::min_element(e.rasters.begin(), e.rasters.end(),
+                         [](const Raster& a, const Raster& b) { return a.lastUsed < b.lastUsed; });
     SDL_DestroyTexture(oldest->texture);
     e.rasters.erase(oldest);
   }

@@ -8,7 +8,9 @@
 namespace taman {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, DevLog* log)
-    : renderer_(renderer), pictures_(renderer, log), texts_(renderer, shaper_),
+    : renderer_(renderer),
+      pictures_(renderer, log),
+      texts_(renderer, shaper_),
       paintings_(renderer) {}
 
 bool SceneRenderer::Prepare(World& world, int width, int height) {

@@ -11,15 +11,15 @@ namespace taman {
 
 struct ScriptCommand {
   enum class Kind {
-    Wait,          // seconds
-    Frames,        // count
-    Tap,           // object
-    Press,         // object
-    PressAt,       // x, y
-    Move,          // object
-    MoveAt,        // x, y
+    Wait,     // seconds
+    Frames,   // count
+    Tap,      // object
+    Press,    // object
+    PressAt,  // x, y
+    Move,     // object
+    MoveAt,   // x, y
     Release,
-    Drag,          // object, object2, seconds
+    Drag,  // object, object2, seconds
     KeyBack,
     ExpectScene,   // text
     ExpectActive,  // object, flag

@@ -181,8 +181,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
     }
     case K::ExpectActive: {
       SceneObject* o = FindIncludingInactive(c.object);
-      if (!o) return Fail(c, Quote(c.object) + " active " + (c.flag ? "true" : "false"),
-                          "no object of that name");
+      if (!o)
+        return Fail(c, Quote(c.object) + " active " + (c.flag ? "true" : "false"),
+                    "no object of that name");
       const bool active = o->activeInHierarchy() && !o->destroyed();
       return active == c.flag || Fail(c, Quote(c.object) + (c.flag ? " active" : " inactive"),
                                       active ? "it is active" : "it is inactive");
@@ -191,11 +192,14 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
       SceneObject* o = FindIncludingInactive(c.object);
       const std::string* shown = nullptr;
       if (o) {
-        if (auto* t = o->GetComponent<Text>()) shown = &t->text;
-        else if (auto* wt = o->GetComponent<WorldText>()) shown = &wt->text;
+        if (auto* t = o->GetComponent<Text>())
+          shown = &t->text;
+        else if (auto* wt = o->GetComponent<WorldText>())
+          shown = &wt->text;
       }
       if (!shown)
-        return Fail(c, "a text on " + Quote(c.object), o ? "no Text or WorldText on it" : "no object of that name");
+        return Fail(c, "a text on " + Quote(c.object),
+                    o ? "no Text or WorldText on it" : "no object of that name");
       return *shown == c.text || Fail(c, "text " + Quote(c.text), Quote(*shown));
     }
     case K::ExpectPref: {

@@ -34,8 +34,10 @@ bool GlRendererIsHardware() {
     const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
     if (name) {
       std::string n(name);
-      std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
-      hardware = n.find("llvmpipe") == std::string::npos && n.find("softpipe") == std::string::npos &&
+      std::transform(n.begin(), n.end(), n.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
+      hardware = n.find("llvmpipe") == std::string::npos &&
+                 n.find("softpipe") == std::string::npos &&
                  n.find("software") == std::string::npos && n.find("swrast") == std::string::npos;
     }
     SDL_GL_DeleteContext(gl);
@@ -71,15 +73,17 @@ bool SdlBackend::Init(World& world, std::string& error) {
   // Must be set before the window exists: the window then draws into a plain X11/Wayland image.
   if (!hardware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const Screen& screen = world.screen();
-  window_ = SDL_CreateWindow("Taman", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width(),
-                             screen.height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ =
+      SDL_CreateWindow("Taman", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width(),
+                       screen.height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
   if (hardware)
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -89,7 +93,8 @@ bool SdlBackend::Init(World& world, std::string& error) {
   SDL_GetRendererInfo(renderer_, &info);
   rendererName_ = info.name ? info.name : "?";
   // The software renderer may claim vsync without its present ever waiting.
-  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  vsync_ =
+      (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   scene_ = std::make_unique<SceneRenderer>(renderer_, &world.log());
   seenRevision_ = screen.revision();
   SyncSize(world);
@@ -106,8 +111,8 @@ void SdlBackend::SyncSize(World& world) {
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   SDL_GetWindowSize(window_, &ww, &wh);
   if (pw <= 0 || ph <= 0) return;
-  input_.SetGeometry(ww > 0 ? static_cast<float>(pw) / ww : 1, wh > 0 ? static_cast<float>(ph) / wh : 1,
-                     pw, ph);
+  input_.SetGeometry(ww > 0 ? static_cast<float>(pw) / ww : 1,
+                     wh > 0 ? static_cast<float>(ph) / wh : 1, pw, ph);
   if (world.screen().width() != pw || world.screen().height() != ph) world.screen().SetSize(pw, ph);
   forceRedraw_ = true;
 }

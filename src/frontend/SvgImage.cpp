@@ -11,8 +11,8 @@ namespace taman {
 
 std::unique_ptr<SvgImage> SvgImage::Parse(std::string_view data, std::string* error) {
   GError* gerror = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()),
-                                                 data.size(), &gerror);
+  RsvgHandle* handle =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()), data.size(), &gerror);
   if (!handle) {
     if (error) *error = gerror ? gerror->message : "not an SVG document";
     if (gerror) g_error_free(gerror);
@@ -39,14 +39,14 @@ SvgImage::~SvgImage() {
 
 SDL_Surface* SvgImage::Rasterize(int width, int height) const {
   if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return nullptr;
   SDL_FillRect(surface, nullptr, 0);
   // Cairo draws straight into the SDL surface's pixels (both are native-endian ARGB32).
-  cairo_surface_t* target = cairo_image_surface_create_for_data(
-      static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_ARGB32, width, height,
-      surface->pitch);
+  cairo_surface_t* target =
+      cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                          CAIRO_FORMAT_ARGB32, width, height, surface->pitch);
   cairo_t* cr = cairo_create(target);
   const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
   GError* gerror = nullptr;
@@ -64,9 +64,10 @@ SDL_Surface* SvgImage::Rasterize(int width, int height) const {
       const std::uint32_t p = row[x];
       const std::uint32_t a = p >> 24;
       if (a == 0 || a == 255) continue;
-      auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-      row[x] = (a << 24) | (un((p >> 16) & 0xff) << 16) | (un((p >> 8) & 0xff) << 8) |
-               un(p & 0xff);
+      auto un = [a](std::uint32_t c) {
+        return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
+      };
+      row[x] = (a << 24) | (un((p >> 16) & 0xff) << 16) | (un((p >> 8) & 0xff) << 8) | un(p & 0xff);
     }
   }
   return surface;

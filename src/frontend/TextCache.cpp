@@ -14,8 +14,8 @@ TextCache::~TextCache() {
     if (e.shaped.texture) SDL_DestroyTexture(e.shaped.texture);
 }
 
-TextCache::Shaped TextCache::Get(const std::string& text, int pixelSize, float align,
-                                 int wrapWidth, float lineSpacing) {
+TextCache::Shaped TextCache::Get(const std::string& text, int pixelSize, float align, int wrapWidth,
+                                 float lineSpacing) {
   if (text.empty() || pixelSize <= 0) return {};
   Key key{text, pixelSize, static_cast<int>(std::lround(align * 2)), std::max(wrapWidth, 0),
           static_cast<int>(std::lround(lineSpacing * 100))};

@@ -31,8 +31,7 @@ enum class Class { Latin, Arabic, ArabicDigit, Neutral };
 Class Classify(char32_t c) {
   if ((c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9)) return Class::ArabicDigit;
   if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
-      (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
-      (c >= 0xFE70 && c <= 0xFEFF))
+      (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
     return Class::Arabic;
   if (c < 0x80 && !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return Class::Neutral;
   if (c == 0x00A0 || (c >= 0x2000 && c <= 0x206F)) return Class::Neutral;  // spaces, punctuation
@@ -147,7 +146,8 @@ std::vector<std::string> TextShaper::BreakLines(std::string_view text, int pixel
       if (sp == std::string_view::npos) sp = para.size();
       std::string_view word = para.substr(i, sp - i);
       i = sp + 1;
-      std::string candidate = current.empty() ? std::string(word) : current + " " + std::string(word);
+      std::string candidate =
+          current.empty() ? std::string(word) : current + " " + std::string(word);
       if (!current.empty() && MeasureLine(candidate, pixelSize) > wrapWidth) {
         lines.push_back(current);
         current = std::string(word);
@@ -182,9 +182,8 @@ SDL_Surface* TextShaper::RenderLine(std::string_view line, int pixelSize) {
   }
   if (pieces.empty()) return nullptr;
   if (rtl) std::reverse(pieces.begin(), pieces.end());
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1),
-                                                    std::max(ascent + descent, 1), 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
+      0, std::max(width, 1), std::max(ascent + descent, 1), 32, SDL_PIXELFORMAT_ARGB8888);
   if (out) SDL_FillRect(out, nullptr, 0);
   int x = 0;
   for (const Piece& p : pieces) {
@@ -206,13 +205,13 @@ int TextShaper::QuantizeSize(float pixels) noexcept {
   return static_cast<int>(std::lround(std::exp(std::round(std::log(pixels) / step) * step)));
 }
 
-SDL_Surface* TextShaper::Render(std::string_view text, int pixelSize, float align,
-                                int wrapWidth, float lineSpacing) {
+SDL_Surface* TextShaper::Render(std::string_view text, int pixelSize, float align, int wrapWidth,
+                                float lineSpacing) {
   if (text.empty() || pixelSize <= 0) return nullptr;
   const std::vector<std::string> lines = BreakLines(text, pixelSize, wrapWidth);
-  const int lineHeight = std::max(
-      1, static_cast<int>(std::lround(LineHeight(pixelSize, HasArabicScript(text)) *
-                                      std::max(lineSpacing, 0.0f))));
+  const int lineHeight =
+      std::max(1, static_cast<int>(std::lround(LineHeight(pixelSize, HasArabicScript(text)) *
+                                               std::max(lineSpacing, 0.0f))));
   std::vector<SDL_Surface*> rendered;
   int width = 0;
   for (const std::string& l : lines) {
@@ -226,8 +225,8 @@ SDL_Surface* TextShaper::Render(std::string_view text, int pixelSize, float alig
   }
   int height = 0;
   for (std::size_t i = 0; i < rendered.size(); ++i)
-    height = std::max(height, static_cast<int>(i) * lineHeight +
-                                  (rendered[i] ? rendered[i]->h : lineHeight));
+    height = std::max(
+        height, static_cast<int>(i) * lineHeight + (rendered[i] ? rendered[i]->h : lineHeight));
   SDL_Surface* out =
       SDL_CreateRGBSurfaceWithFormat(0, width, std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
   if (out) SDL_FillRect(out, nullptr, 0);
@@ -236,8 +235,8 @@ SDL_Surface* TextShaper::Render(std::string_view text, int pixelSize, float alig
     if (!s) continue;
     if (out) {
       SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-      SDL_Rect dst{static_cast<int>((width - s->w) * align + 0.5f), static_cast<int>(i) * lineHeight,
-                   s->w, s->h};
+      SDL_Rect dst{static_cast<int>((width - s->w) * align + 0.5f),
+                   static_cast<int>(i) * lineHeight, s->w, s->h};
       SDL_BlitSurface(s, nullptr, out, &dst);
     }
     SDL_FreeSurface(s);

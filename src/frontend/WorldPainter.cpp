@@ -6,12 +6,12 @@
 #include "frontend/PaintContext.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
+#include "platform/canvas/ColoringCanvas.hpp"
 #include "platform/render/LineRenderer.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/RenderList.hpp"
 #include "platform/render/VectorRenderer.hpp"
 #include "platform/render/WorldText.hpp"
-#include "platform/canvas/ColoringCanvas.hpp"
 #include "platform/ui/Camera.hpp"
 
 namespace taman {
@@ -126,7 +126,8 @@ void PaintParticles(const View& v, const ParticleSystem& ps) {
         for (int i = 0; i < kPoints * 2; ++i) {
           const float a0 = kPi / 2 + kPi * i / kPoints, a1 = kPi / 2 + kPi * (i + 1) / kPoints;
           const float r0 = i % 2 == 0 ? half : half * 0.45f, r1 = i % 2 == 0 ? half * 0.45f : half;
-          tri(c, at(r0 * std::cos(a0), r0 * std::sin(a0)), at(r1 * std::cos(a1), r1 * std::sin(a1)));
+          tri(c, at(r0 * std::cos(a0), r0 * std::sin(a0)),
+              at(r1 * std::cos(a1), r1 * std::sin(a1)));
         }
         break;
       }

@@ -1,6 +1,6 @@
-#include "frontend/CommandLine.hpp"
-
 #include <gtest/gtest.h>
+
+#include "frontend/CommandLine.hpp"
 
 namespace taman {
 namespace {
@@ -8,10 +8,10 @@ namespace {
 TEST(CommandLine, ReadsTheDocumentedOptions) {
   CommandLine cl;
   std::string error;
-  ASSERT_TRUE(CommandLine::Parse({"--headless", "--script", "s.txt", "--prefs", "/tmp/p.db",
-                                  "--seed", "42", "--fps", "30", "--size", "800x600", "--scene",
-                                  "home"},
-                                 cl, error))
+  ASSERT_TRUE(
+      CommandLine::Parse({"--headless", "--script", "s.txt", "--prefs", "/tmp/p.db", "--seed", "42",
+                          "--fps", "30", "--size", "800x600", "--scene", "home"},
+                         cl, error))
       << error;
   EXPECT_TRUE(cl.headless);
   EXPECT_EQ(cl.script, "s.txt");
@@ -39,8 +39,8 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate"},
       {"--scene"},
-      {"--headless"},                       // nothing to drive it
-      {"--script", "s.txt"},                // a script needs --headless
+      {"--headless"},         // nothing to drive it
+      {"--script", "s.txt"},  // a script needs --headless
       {"--headless", "--script", "s", "--fps", "0"},
       {"--headless", "--script", "s", "--fps", "sixty"},
       {"--headless", "--script", "s", "--size", "1280"},

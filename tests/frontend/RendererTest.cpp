@@ -149,7 +149,8 @@ namespace {
 
 Uint32 PixelAt(SDL_Surface* s, int x, int y) {
   return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch +
-                                           x * 4) & 0xffffff;
+                                          x * 4) &
+         0xffffff;
 }
 
 TEST(SceneRenderer, ColouringPagesShowTheirPaintAndRedrawWhenItChanges) {

@@ -14,8 +14,8 @@ namespace taman {
 namespace {
 
 struct Difference {
-  double meanAbs = 0;        // per channel, 0..255
-  double fractionOff = 0;    // pixels with a channel off by more than 32
+  double meanAbs = 0;      // per channel, 0..255
+  double fractionOff = 0;  // pixels with a channel off by more than 32
 };
 
 Difference Compare(SDL_Surface* a, SDL_Surface* b) {
@@ -24,8 +24,10 @@ Difference Compare(SDL_Surface* a, SDL_Surface* b) {
   Difference d;
   long long sum = 0, off = 0;
   for (int row = 0; row < x->h; ++row) {
-    auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(x->pixels) + row * x->pitch);
-    auto* q = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(y->pixels) + row * y->pitch);
+    auto* p =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(x->pixels) + row * x->pitch);
+    auto* q =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(y->pixels) + row * y->pitch);
     for (int col = 0; col < x->w; ++col) {
       int worst = 0;
       for (int shift = 0; shift < 24; shift += 8) {
@@ -51,7 +53,8 @@ TEST(Screenshot, GallerySceneMatchesTheReference) {
   const auto actual = testing::OutputDir() / "gallery.png";
   ASSERT_EQ(h.Run("wait 0.5\nscreenshot " + actual.string() + "\n"), ScriptRunner::Result::Finished)
       << h.runner->failure();
-  const auto referenceFile = std::filesystem::path(TAMAN_TEST_DIR) / "frontend" / "reference" / "gallery.png";
+  const auto referenceFile =
+      std::filesystem::path(TAMAN_TEST_DIR) / "frontend" / "reference" / "gallery.png";
   SDL_Surface* reference = IMG_Load(referenceFile.c_str());
   ASSERT_NE(reference, nullptr) << "no reference; the new picture is " << actual;
   SDL_Surface* shot = IMG_Load(actual.c_str());

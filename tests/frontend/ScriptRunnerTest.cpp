@@ -1,10 +1,9 @@
-#include "frontend/ScriptRunner.hpp"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "Headless.hpp"
+#include "frontend/ScriptRunner.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -22,13 +21,15 @@ TEST(ScriptRunner, TapPressesOverTheObjectAndReleasesNextFrame) {
             R::Finished)
       << h.runner->failure();
   // Button paths and plain names find the same object.
-  EXPECT_EQ(h.Run("tap Canvas/Hide\nexpect active Canvas/Panel false\nexpect active Caption false\n"),
-            R::Finished)
+  EXPECT_EQ(
+      h.Run("tap Canvas/Hide\nexpect active Canvas/Panel false\nexpect active Caption false\n"),
+      R::Finished)
       << h.runner->failure();
 }
 
 TEST(ScriptRunner, TapsLandOnWhatIsShownAtAnyScreenSize) {
-  const std::pair<int, int> sizes[] = {{1280, 720}, {900, 900}, {2560, 1080}, {640, 480}, {720, 1280}};
+  const std::pair<int, int> sizes[] = {
+      {1280, 720}, {900, 900}, {2560, 1080}, {640, 480}, {720, 1280}};
   for (auto [w, hgt] : sizes) {
     Headless h(7, w, hgt);
     ASSERT_TRUE(h.loaded);
@@ -131,14 +132,13 @@ TEST(ScriptRunner, ExpectPrefComparesByTheStoredType) {
     bool passes;
   };
   const Case cases[] = {
-      {"expect pref Stars 12", true},   {"expect pref Stars 12.0", true},
-      {"expect pref Stars 13", false},  {"expect pref Volume 0.75", true},
+      {"expect pref Stars 12", true},    {"expect pref Stars 12.0", true},
+      {"expect pref Stars 13", false},   {"expect pref Volume 0.75", true},
       {"expect pref Volume 0.7", false}, {"expect pref Name \"Siti Aminah\"", true},
-      {"expect pref Name Siti", false}, {"expect pref Zero 0", true},
-      {"expect pref Zero 1", false},    {"expect pref Missing 0", false},
+      {"expect pref Name Siti", false},  {"expect pref Zero 0", true},
+      {"expect pref Zero 1", false},     {"expect pref Missing 0", false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(h.Run(c.line) == R::Finished, c.passes) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(h.Run(c.line) == R::Finished, c.passes) << c.line;
 }
 
 TEST(ScriptRunner, QuitStopsTheScriptAndAnAppQuitToo) {

@@ -1,6 +1,6 @@
-#include "frontend/Script.hpp"
-
 #include <gtest/gtest.h>
+
+#include "frontend/Script.hpp"
 
 namespace taman {
 namespace {

@@ -1,11 +1,10 @@
 // The window backend on SDL's offscreen video driver: a real window, renderer and event queue
 // without a display.
-#include "frontend/SdlBackend.hpp"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "Headless.hpp"
+#include "frontend/SdlBackend.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/Screen.hpp"

@@ -1,13 +1,12 @@
-#include "frontend/TextShaper.hpp"
-
-#include "Headless.hpp"
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
+
+#include "Headless.hpp"
+#include "frontend/TextShaper.hpp"
 
 namespace taman {
 namespace {
@@ -16,7 +15,8 @@ namespace {
 std::vector<long> ColumnInk(SDL_Surface* s) {
   std::vector<long> ink(s->w, 0);
   for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) ink[x] += row[x] >> 24;
   }
   return ink;
