@@ -5,6 +5,7 @@
 #include "frontend/DrawList.hpp"
 #include "frontend/PaintingTextures.hpp"
 #include "frontend/PictureCache.hpp"
+#include "frontend/RasterCache.hpp"
 #include "frontend/TextCache.hpp"
 #include "frontend/TextShaper.hpp"
 
@@ -15,6 +16,7 @@ struct PaintContext {
   TextCache& texts;
   TextShaper& shaper;
   PaintingTextures& paintings;
+  RasterCache& rasters;
   DrawList& out;
   int width = 0;  // screen pixels
   int height = 0;

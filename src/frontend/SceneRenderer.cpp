@@ -11,11 +11,12 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, DevLog* log)
     : renderer_(renderer),
       pictures_(renderer, log),
       texts_(renderer, shaper_),
-      paintings_(renderer) {}
+      paintings_(renderer),
+      rasters_(renderer) {}
 
 bool SceneRenderer::Prepare(World& world, int width, int height) {
   next_.Reset(width, height);
-  PaintContext ctx{pictures_, texts_, shaper_, paintings_, next_, width, height};
+  PaintContext ctx{pictures_, texts_, shaper_, paintings_, rasters_, next_, width, height};
   WorldPainter::Paint(world, ctx);
   UiPainter::Paint(world, ctx);
   return !anyDrawn_ || !next_.SameAs(drawn_);
@@ -28,6 +29,7 @@ void SceneRenderer::Draw() {
   pictures_.EndFrame();
   texts_.EndFrame();
   paintings_.EndFrame();
+  rasters_.EndFrame();
 }
 
 void SceneRenderer::Render(World& world, int width, int height) {

@@ -10,6 +10,7 @@
 #include "frontend/DrawList.hpp"
 #include "frontend/PaintingTextures.hpp"
 #include "frontend/PictureCache.hpp"
+#include "frontend/RasterCache.hpp"
 #include "frontend/TextCache.hpp"
 #include "frontend/TextShaper.hpp"
 
@@ -43,6 +44,7 @@ class SceneRenderer {
   PictureCache pictures_;
   TextCache texts_;
   PaintingTextures paintings_;
+  RasterCache rasters_;
   DrawList next_;
   DrawList drawn_;
   bool anyDrawn_ = false;

@@ -35,6 +35,10 @@ void PaintImage(PaintContext& ctx, const Image& image, Color color) {
   const Rect r = image.DrawRect();
   if (r.width <= 0 || r.height <= 0) return;
   const Quad q = MapRect(ctx, image.object(), r);
+  if (image.rasterPicture) {
+    ctx.out.Texture(ctx.rasters.Get(image.rasterPicture), q, color);
+    return;
+  }
   if (!image.picture) {
     ctx.out.Fill(q, color);
     return;

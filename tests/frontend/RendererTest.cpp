@@ -9,12 +9,20 @@
 #include "platform/Assets.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/canvas/ColoringCanvas.hpp"
+#include "platform/canvas/PixelImage.hpp"
 #include "platform/render/VectorPicture.hpp"
 #include "platform/ui/Camera.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace taman {
 namespace {
+
+Uint32 PixelAt(SDL_Surface* s, int x, int y) {
+  return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch +
+                                          x * 4) &
+         0xffffff;
+}
 
 TEST(DrawList, QuadsBecomeRotatedAndMirroredCopies) {
   struct Case {
@@ -141,16 +149,20 @@ TEST(PictureCache, APictureLibrsvgRefusesIsLoggedOnceAndSkipped) {
   EXPECT_NE(h.world.log().lines().back().find("pictures/broken.svg"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace taman
-
-namespace taman {
-namespace {
-
-Uint32 PixelAt(SDL_Surface* s, int x, int y) {
-  return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch +
-                                          x * 4) &
-         0xffffff;
+TEST(SceneRenderer, AnImageShowsItsRasterPictureInsteadOfItsVectorOne) {
+  testing::Headless h(7, 1280, 720);
+  auto* badge = h.world.Find("Canvas/Press Me")->GetComponent<Image>();
+  ASSERT_NE(badge, nullptr);
+  auto thumb = std::make_shared<PixelImage>(4, 2, Rgba{0, 200, 0, 255});
+  badge->SetRasterPicture(thumb);
+  SceneRenderer& r = *h.backend.renderer();
+  r.Render(h.world, 1280, 720);
+  // The button is 300 x 120 centred at (640, 90) from the bottom; its label is drawn over the
+  // middle, so look near its left end.
+  EXPECT_EQ(PixelAt(h.backend.surface(), 500, 720 - 90), 0x00c800u);
+  badge->SetPicture(nullptr);
+  r.Render(h.world, 1280, 720);
+  EXPECT_EQ(PixelAt(h.backend.surface(), 500, 720 - 90), 0xffffffu) << "a plain white rectangle";
 }
 
 TEST(SceneRenderer, ColouringPagesShowTheirPaintAndRedrawWhenItChanges) {
