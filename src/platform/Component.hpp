@@ -36,6 +36,8 @@ class Component {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // The app goes to the background (true) or comes back (false); the last chance to keep work.
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   // Input on the object's collider (mouse-style hooks) and through the event system.
   virtual void OnMouseDown() {}

@@ -339,6 +339,12 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
 
 void World::SetPrefs(std::unique_ptr<PreferenceStore> prefs) { prefs_ = std::move(prefs); }
 
+void World::NotifyApplicationPause(bool paused) {
+  for (std::size_t i = 0, n = components_.size(); i < n; ++i)
+    if (Component* c = components_[i]; c && c->life().Alive())
+      Guarded(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+}
+
 void World::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;

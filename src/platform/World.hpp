@@ -118,6 +118,8 @@ class World {
   [[nodiscard]] PointerRouter& pointer() noexcept { return *pointer_; }
   PlatformHooks& platform() noexcept { return platform_; }
 
+  // The app went to the background or came back: every live component hears it.
+  void NotifyApplicationPause(bool paused);
   // Leaving the app: the hook runs once and quitRequested() turns true.
   void Quit();
   [[nodiscard]] bool quitRequested() const noexcept { return quitRequested_; }

@@ -119,6 +119,11 @@ void ColoringCanvas::OnDestroy() {
   if (opened_) SaveCurrent(true);
 }
 
+void ColoringCanvas::OnApplicationPause(bool paused) {
+  // A phone may end a backgrounded app without another word: the painting is written now.
+  if (paused && opened_) SaveCurrent(true);
+}
+
 Camera& ColoringCanvas::inputCamera() const {
   if (Camera* c = camera.get()) return *c;
   for (ScreenCameraController* s : world().FindObjectsOfType<ScreenCameraController>())

@@ -40,6 +40,7 @@ class ColoringCanvas : public Component {
   void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
 
   // Saves the page shown and opens `page` (none: the default page).
   void ShowPage(PageRef page);

@@ -265,3 +265,28 @@ TEST_F(ColoringCanvasTest, SceneFileBuildsAScreenThatPaintsButNotThroughItsButto
 
 }  // namespace
 }  // namespace taman
+
+namespace taman {
+namespace {
+
+// Going to the background writes a stroke still in progress, before the app can be ended.
+TEST_F(ColoringCanvasTest, GoingToTheBackgroundSavesTheStrokeInProgress) {
+  PageRef page = BlankPage("background");
+  World w;
+  ColoringCanvas& canvas = MakeCanvas(w, page);
+  w.Step(kDt);
+  w.input().QueuePointerDown(Screen({100, 300}));
+  w.Step(kDt);
+  w.input().QueuePointerMove(Screen({500, 300}));
+  w.Step(kDt);
+  ASSERT_FALSE(std::filesystem::exists(page->PaintingPath())) << "nothing saved mid-stroke yet";
+  w.NotifyApplicationPause(true);
+  std::string error;
+  auto saved = PngCodec::ReadFile(page->PaintingPath(), &error);
+  ASSERT_TRUE(saved) << error;
+  EXPECT_EQ(saved->at(300, 300).a, 255);
+  EXPECT_TRUE(*saved == canvas.canvas().paint());
+}
+
+}  // namespace
+}  // namespace taman
