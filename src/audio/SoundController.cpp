@@ -1,5 +1,7 @@
 #include "audio/SoundController.hpp"
 
+#include "audio/SoundDefaults.hpp"
+
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/audio/SoundSource.hpp"
@@ -39,21 +41,13 @@ void SoundController::Awake() {
 void SoundController::Start() {
   // A newcomer that removed itself on creation is still around until the frame ends.
   if (object().destroyed()) return;
-  PreferenceStore& prefs = world().prefs();
-  if (Has(prefs, kFirstTime)) {
-    world().log().Write("not first time");
-  } else {
-    world().log().Write("first time");
-    Set(prefs, kFirstTime, 1);
-    Set(prefs, kMusicVolume, MusicVolume);
-    Set(prefs, kSfxVolume, SfxVolume);
-    Set(prefs, kMusicStatus, 1);
-    Set(prefs, kSfxStatus, 1);
-  }
-  MusicVolume = Get(prefs, kMusicVolume);
-  SfxVolume = Get(prefs, kSfxVolume);
-  MusicOn = IsOn(prefs, kMusicStatus);
-  SfxOn = IsOn(prefs, kSfxStatus);
+  SoundDefaults settings{MusicVolume, SfxVolume};
+  const bool firstRun = settings.StoreIfFirstRunThenLoad(world().prefs());
+  world().log().Write(firstRun ? "first time" : "not first time");
+  MusicVolume = settings.musicVolume;
+  SfxVolume = settings.sfxVolume;
+  MusicOn = settings.musicOn;
+  SfxOn = settings.sfxOn;
   // Without notifying: the slider events are bound to the two setters, which run just below.
   if (sliderMusic) sliderMusic->SetValueWithoutNotify(MusicVolume);
   if (sliderSfx) sliderSfx->SetValueWithoutNotify(SfxVolume);

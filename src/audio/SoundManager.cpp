@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/SoundDefaults.hpp"
 #include "audio/TempAudio.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
@@ -32,18 +33,12 @@ void SoundManager::Describe(TypeBuilder<SoundManager>& t) {
 TAMAN_REGISTER_COMPONENT(SoundManager);
 
 void SoundManager::InitializeSound() {
-  PreferenceStore& prefs = world().prefs();
-  if (!Has(prefs, kFirstTime)) {
-    Set(prefs, kFirstTime, 1);
-    Set(prefs, kMusicVolume, MusicVolume);
-    Set(prefs, kSfxVolume, SfxVolume);
-    Set(prefs, kMusicStatus, 1);
-    Set(prefs, kSfxStatus, 1);
-  }
-  MusicVolume = Get(prefs, kMusicVolume);
-  SfxVolume = Get(prefs, kSfxVolume);
-  MusicOn = IsOn(prefs, kMusicStatus);
-  SfxOn = IsOn(prefs, kSfxStatus);
+  SoundDefaults settings{MusicVolume, SfxVolume};
+  settings.StoreIfFirstRunThenLoad(world().prefs());
+  MusicVolume = settings.musicVolume;
+  SfxVolume = settings.sfxVolume;
+  MusicOn = settings.musicOn;
+  SfxOn = settings.sfxOn;
 }
 
 void SoundManager::PlayBackgroundMusic(Ref<SoundSource> Music) {
