@@ -84,15 +84,20 @@ bool InputMapper::Handle(const SDL_Event& e, Input& input) {
   }
 }
 
-void InputMapper::EndFrame(Input& input) {
+void InputMapper::BeginPoll(std::uint64_t frame) {
+  if (frame == frame_) return;
+  frame_ = frame;
+  if (!fingers_.empty()) fingersChanged_ = true;  // also hands over the list once it is empty
+  std::erase_if(fingers_, [](auto& kv) { return kv.second.phase == Touch::Phase::Ended; });
+  for (auto& [id, t] : fingers_) t.phase = Touch::Phase::Stationary;
+}
+
+void InputMapper::EndPoll(Input& input) {
   if (!fingersChanged_ && fingers_.empty()) return;
   std::vector<Touch> list;
   list.reserve(fingers_.size());
   for (auto& [id, t] : fingers_) list.push_back(t);
   input.QueueTouches(std::move(list));
-  // Next frame: ended fingers are gone, the others hold still until they move.
-  std::erase_if(fingers_, [](auto& kv) { return kv.second.phase == Touch::Phase::Ended; });
-  for (auto& [id, t] : fingers_) t.phase = Touch::Phase::Stationary;
   fingersChanged_ = false;
 }
 

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -17,10 +18,14 @@ class InputMapper {
  public:
   // `scaleX/Y`: drawable pixels per window coordinate; `width/height`: drawable pixels.
   void SetGeometry(float scaleX, float scaleY, int width, int height) noexcept;
+  // Before the events of a poll. `frame` is the world's frame count: once it has moved on, the
+  // finger list handed over last was seen, so ended fingers go and the rest hold still.
+  void BeginPoll(std::uint64_t frame);
   // True when the event was input (it was queued on `input`).
   bool Handle(const SDL_Event& e, Input& input);
-  // Once a frame, after the events: hands the finger list to the engine when it changed.
-  void EndFrame(Input& input);
+  // After the events of a poll: hands the finger list to the engine. Several polls before one
+  // frame hand over the list with every change since that frame began, so none is missed.
+  void EndPoll(Input& input);
 
  private:
   [[nodiscard]] Vector2 FromWindow(float x, float y) const noexcept;
@@ -33,6 +38,7 @@ class InputMapper {
   bool hasPrimary_ = false;
   std::map<SDL_FingerID, Touch> fingers_;
   bool fingersChanged_ = false;
+  std::uint64_t frame_ = 0;
 };
 
 }  // namespace taman

@@ -171,6 +171,7 @@ void SdlBackend::HandleWindowEvent(World& world, const SDL_Event& e) {
 }
 
 void SdlBackend::PollInput(World& world, double waitSeconds) {
+  input_.BeginPoll(world.time().frameCount);
   SDL_Event e;
   bool have = false;
   // Rounded up: waking a little early would make the caller spin for the rest of the frame.
@@ -204,7 +205,7 @@ void SdlBackend::PollInput(World& world, double waitSeconds) {
     }
     have = SDL_PollEvent(&e) == 1;
   }
-  input_.EndFrame(world.input());
+  input_.EndPoll(world.input());
   ApplyScreenRequest(world);
 }
 

@@ -64,11 +64,20 @@ TEST(InputMapper, MouseBecomesThePointerWithTheOriginBottomLeft) {
 TEST(InputMapper, FirstTouchIsThePrimaryPointerAndAllAreTouches) {
   InputMapper m;
   Input in;
+  std::uint64_t frame = 1;
   m.SetGeometry(1, 1, 1000, 500);
-  m.Handle(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), in);
-  m.Handle(Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f), in);
-  m.EndFrame(in);
-  in.Sample();
+  // One frame of the window: poll, then the world samples.
+  auto poll = [&](std::vector<SDL_Event> events) {
+    m.BeginPoll(frame);
+    for (const SDL_Event& e : events) m.Handle(e, in);
+    m.EndPoll(in);
+  };
+  auto sample = [&] {
+    in.Sample();
+    ++frame;
+  };
+  poll({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), Finger(SDL_FINGERDOWN, 9, 0.1f, 0.1f)});
+  sample();
   EXPECT_TRUE(in.state().pointerDown);
   EXPECT_EQ(in.state().pointerId, 7);
   EXPECT_FLOAT_EQ(in.state().pointerPosition.x, 500);
@@ -76,20 +85,41 @@ TEST(InputMapper, FirstTouchIsThePrimaryPointerAndAllAreTouches) {
   ASSERT_EQ(in.state().touches.size(), 2u);
   EXPECT_EQ(in.state().touches[0].phase, Touch::Phase::Began);
   // The second finger lifting does not end the primary pointer.
-  m.Handle(Finger(SDL_FINGERUP, 9, 0.1f, 0.1f), in);
-  m.EndFrame(in);
-  in.Sample();
+  poll({Finger(SDL_FINGERUP, 9, 0.1f, 0.1f)});
+  sample();
   EXPECT_FALSE(in.state().pointerUp);
   EXPECT_TRUE(in.state().pointerHeld);
   ASSERT_EQ(in.state().touches.size(), 2u);
-  m.EndFrame(in);
-  in.Sample();
+  EXPECT_EQ(in.state().touches[1].phase, Touch::Phase::Ended);
+  poll({});
+  sample();
   ASSERT_EQ(in.state().touches.size(), 1u);
   EXPECT_EQ(in.state().touches[0].phase, Touch::Phase::Stationary);
-  m.Handle(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f), in);
-  m.EndFrame(in);
-  in.Sample();
+  poll({Finger(SDL_FINGERUP, 7, 0.5f, 0.5f)});
+  sample();
   EXPECT_TRUE(in.state().pointerUp);
+  poll({});
+  sample();
+  EXPECT_TRUE(in.state().touches.empty()) << "the last finger gone is reported too";
+}
+
+TEST(InputMapper, SeveralPollsBeforeAFrameLoseNoTouchPhase) {
+  InputMapper m;
+  Input in;
+  m.SetGeometry(1, 1, 100, 100);
+  // The window wakes for events more often than it steps the world.
+  m.BeginPoll(1);
+  m.Handle(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), in);
+  m.EndPoll(in);
+  m.BeginPoll(1);
+  m.EndPoll(in);
+  m.BeginPoll(1);
+  m.Handle(Finger(SDL_FINGERMOTION, 3, 0.6f, 0.5f), in);
+  m.EndPoll(in);
+  in.Sample();
+  ASSERT_EQ(in.state().touches.size(), 1u);
+  EXPECT_EQ(in.state().touches[0].phase, Touch::Phase::Began);
+  EXPECT_FLOAT_EQ(in.state().touches[0].position.x, 60);
 }
 
 TEST(InputMapper, EscapeAndTheAndroidBackKeyAreTheBackKey) {
