@@ -4,8 +4,8 @@
 include(GNUInstallDirs)
 if(TARGET taman)
   install(TARGETS taman RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/taman/assets
-          PATTERN desktop EXCLUDE)
+  # assets/desktop/ goes along: the window takes its icon from there.
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/taman/assets)
   # Made at build time by tools/ (their intermediate *-src folders stay behind); absent in a
   # build that did not generate them.
   install(DIRECTORY ${CMAKE_BINARY_DIR}/generated/

@@ -6,8 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "frontend/SceneRenderer.hpp"
+#include "frontend/SvgImage.hpp"
+#include "platform/Assets.hpp"
 #include "platform/World.hpp"
 #include "platform/ui/Screen.hpp"
 
@@ -46,6 +50,28 @@ bool GlRendererIsHardware() {
   return hardware;
 }
 
+// The reference size, made smaller (same shape) when the desktop has less room.
+void FitToDisplay(int& w, int& h) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const float k = std::min({1.0f, usable.w * 0.95f / w, usable.h * 0.9f / h});
+  w = static_cast<int>(w * k);
+  h = static_cast<int>(h * k);
+}
+
+void SetIcon(SDL_Window* window, const Assets& assets) {
+  const std::filesystem::path file = assets.Resolve("desktop/taman.svg");
+  if (file.empty()) return;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (auto svg = SvgImage::Parse(text.str(), nullptr))
+    if (SDL_Surface* icon = svg->Rasterize(64, 64)) {
+      SDL_SetWindowIcon(window, icon);
+      SDL_FreeSurface(icon);
+    }
+}
+
 }  // namespace
 
 bool SdlBackend::HardwareRendererAvailable() {
@@ -63,6 +89,7 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::Init(World& world, std::string& error) {
+  SDL_SetHint(SDL_HINT_APP_NAME, "Taman");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -81,6 +108,7 @@ bool SdlBackend::Init(World& world, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
+  SetIcon(window_, world.assets());
   if (hardware)
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
