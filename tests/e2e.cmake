@@ -26,6 +26,7 @@ if(TARGET taman)
             "--headless|--script|${e2e_dir}/app/start.script|--prefs|${e2e_out}/bad-prefs.db"
             -DGARBAGE=${e2e_out}/bad-prefs.db)
   taman_e2e(app_start 0 "" "--headless|--script|${e2e_dir}/app/start.script|--seed|1")
+  taman_e2e(app_back_key_quits 0 "" "--headless|--script|${e2e_dir}/app/back_quits.script")
   taman_e2e(app_start_small_window 0 ""
             "--headless|--script|${e2e_dir}/app/start.script|--size|800x600|--fps|30")
 endif()
