@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -74,6 +75,19 @@ TEST(TextShaper, ArabicScriptParagraphRunsFromTheRight) {
   EXPECT_LT(diffRight, diffLeft / 4);
   SDL_FreeSurface(alone);
   SDL_FreeSurface(mixed);
+}
+
+TEST(TextShaper, TheArabicScriptFontHasEveryJawiLetter) {
+  TextShaper shaper;
+  TTF_Font* font = shaper.Font(TextShaper::Face::Arabic, 32, true);
+  ASSERT_NE(font, nullptr);
+  // The Arabic letters and the six Jawi additions: ca, nga, ga, pa, nya, va.
+  const Uint32 letters[] = {0x0627, 0x0628, 0x062A, 0x062B, 0x062C, 0x062D, 0x062E, 0x062F,
+                            0x0630, 0x0631, 0x0632, 0x0633, 0x0634, 0x0635, 0x0636, 0x0637,
+                            0x0638, 0x0639, 0x063A, 0x0641, 0x0642, 0x0643, 0x0644, 0x0645,
+                            0x0646, 0x0648, 0x0647, 0x0621, 0x064A, 0x0686, 0x06A0, 0x0762,
+                            0x06A4, 0x06BD, 0x06CF, 0x06A9, 0x0660, 0x0669};
+  for (Uint32 c : letters) EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << std::hex << c;
 }
 
 TEST(TextShaper, SplitsRunsByScript) {
