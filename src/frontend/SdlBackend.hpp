@@ -31,6 +31,7 @@ class SdlBackend final : public PlatformBackend {
   [[nodiscard]] bool vsync() const noexcept { return vsync_; }
   [[nodiscard]] const std::string& rendererName() const noexcept { return rendererName_; }
   [[nodiscard]] SDL_Window* window() const noexcept { return window_; }
+  [[nodiscard]] SDL_Renderer* renderer() const noexcept { return renderer_; }
   // Whether a GPU renderer that is not a software rasteriser can be had (asked once).
   [[nodiscard]] static bool HardwareRendererAvailable();
 

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "Headless.hpp"
 #include "frontend/SdlBackend.hpp"
 #include "platform/SceneObject.hpp"
@@ -96,6 +99,42 @@ TEST_F(SdlBackendTest, ClosingTheWindowQuitsAndEscapeIsTheBackKey) {
   SDL_PushEvent(&quit);
   backend.PollInput(h.world, 0);
   EXPECT_TRUE(h.world.quitRequested());
+}
+
+TEST_F(SdlBackendTest, TheWindowShowsWhatAHeadlessScreenshotShows) {
+  testing::Headless twin{7, 640, 360};
+  for (int i = 0; i < 20; ++i) {
+    h.world.Step(1.0f / 60);
+    twin.world.Step(1.0f / 60);
+  }
+  ASSERT_TRUE(backend.Present(h.world));
+  ASSERT_TRUE(twin.backend.Present(twin.world));
+  int w = 0, hgt = 0;
+  SDL_GetRendererOutputSize(backend.renderer(), &w, &hgt);
+  ASSERT_EQ(w, 640);
+  ASSERT_EQ(hgt, 360);
+  std::vector<Uint32> window(static_cast<std::size_t>(w) * hgt);
+  // The window's back buffer still holds the frame just presented.
+  ASSERT_EQ(SDL_RenderReadPixels(backend.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                 window.data(), w * 4),
+            0)
+      << SDL_GetError();
+  SDL_Surface* shot = twin.backend.surface();
+  long differing = 0;
+  for (int y = 0; y < hgt; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Uint32 a = window[static_cast<std::size_t>(y) * w + x] & 0xffffff;
+      const Uint32 b = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shot->pixels) +
+                                                        y * shot->pitch + x * 4) &
+                       0xffffff;
+      for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((a >> shift) & 0xff) -
+                     static_cast<int>((b >> shift) & 0xff)) > 2) {
+          ++differing;
+          break;
+        }
+    }
+  EXPECT_LT(differing, w * hgt / 1000) << differing << " pixels differ";
 }
 
 TEST_F(SdlBackendTest, TheSoftwareRendererIsNotTrustedForVsync) {
