@@ -192,6 +192,8 @@ bool Script::Tokenize(std::string_view line, std::vector<std::string>& words, st
 }
 
 std::optional<Script> Script::Parse(std::string_view text, ScriptError& error) {
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   Script script;
   int lineNo = 0;
   std::size_t start = 0;

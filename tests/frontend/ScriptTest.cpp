@@ -110,6 +110,14 @@ TEST(Script, TokenizerKeepsQuotedSpacesAndEscapes) {
   EXPECT_EQ(words[1], "");
 }
 
+TEST(Script, WindowsLineEndsAndAByteOrderMarkAreFine) {
+  ScriptError error;
+  auto script = Script::Parse("\xEF\xBB\xBFwait 1\r\nexpect text A \"b c\"\r\n", error);
+  ASSERT_TRUE(script) << error.message;
+  ASSERT_EQ(script->commands().size(), 2u);
+  EXPECT_EQ(script->commands()[1].text, "b c");
+}
+
 TEST(Script, MissingFileIsAnError) {
   ScriptError error;
   EXPECT_FALSE(Script::Load("/nonexistent/dir/x.script", error));
