@@ -1,0 +1,152 @@
+// Every picture under assets/pictures is a self-contained SVG that draws at its declared size;
+// the sets the cards, characters, menus and games rely on are all there.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "SvgCheck.hpp"
+
+namespace fs = std::filesystem;
+using taman::test::CheckSvgFile;
+using taman::test::SvgHasPart;
+
+namespace {
+
+const fs::path kPictures = fs::path(TAMAN_SOURCE_DIR) / "assets" / "pictures";
+
+std::string TestName(const testing::TestParamInfo<fs::path>& info) {
+  std::string name = fs::relative(info.param, kPictures).replace_extension().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+class EveryPicture : public testing::TestWithParam<fs::path> {};
+
+TEST_P(EveryPicture, DrawsAtItsDeclaredSize) {
+  const fs::path& file = GetParam();
+  const auto report = CheckSvgFile(file);
+  ASSERT_EQ(report.error, "") << file;
+  EXPECT_GT(report.width, 0) << file;
+  EXPECT_GT(report.height, 0) << file;
+  EXPECT_GT(report.inkedPixels, 0) << file << " draws nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, EveryPicture,
+                         testing::ValuesIn(taman::test::ListSvgFiles(kPictures)), TestName);
+
+TEST(PictureSet, HasEveryPictureTheContentNames) {
+  std::vector<std::string> wanted;
+  for (const char* w :
+       {"kuda", "buku", "ikan", "kucing", "ayam", "rumah", "bola", "bunga", "pokok", "kereta",
+        "bas", "kapal", "bulan", "matahari", "bintang", "awan", "hujan", "epal", "pisang",
+        "nanas", "susu", "roti", "cawan", "meja", "kerusi", "pensel", "beg", "kasut", "baju",
+        "topi", "gajah", "burung", "itik", "arnab", "rama-rama"})
+    wanted.push_back(std::string("words/") + w);
+  for (int n = 1; n <= 10; ++n) wanted.push_back("numbers/" + std::to_string(n));
+  wanted.push_back("numbers/belon");
+  for (const char* c : {"merah", "biru", "kuning", "hijau", "oren", "ungu", "merah_jambu",
+                        "coklat", "hitam", "putih", "kelabu"})
+    wanted.push_back(std::string("colours/") + c);
+  for (const char* c : {"ikan", "cikgu", "pelka", "ayam"}) {
+    wanted.push_back(std::string("characters/") + c);
+    wanted.push_back(std::string("characters/") + c + "_happy");
+  }
+  for (const char* u : {"star_filled", "star_empty", "back", "home", "play", "next", "previous",
+                        "speaker", "music", "settings", "lock", "unlock", "undo", "redo", "brush",
+                        "crayon", "bucket", "eraser", "panel", "button", "sea", "seaweed", "rock",
+                        "bubble"})
+    wanted.push_back(std::string("ui/") + u);
+
+  for (const auto& name : wanted)
+    EXPECT_TRUE(fs::is_regular_file(kPictures / (name + ".svg"))) << "missing " << name << ".svg";
+}
+
+// The animations move these parts by id; a renamed group would leave a character frozen.
+TEST(Characters, HaveThePartsTheirAnimationsMove) {
+  const struct {
+    const char* character;
+    std::vector<const char*> parts;
+  } cases[] = {
+      {"ikan", {"tail", "body", "fin_top", "fin_side", "eye", "mouth"}},
+      {"cikgu", {"body", "head", "arm_left", "arm_right", "eyes", "mouth"}},
+      {"pelka", {"tail", "body", "head", "ears", "eyes", "mouth"}},
+      {"ayam", {"tail", "body", "head", "wing", "legs", "beak", "eye"}},
+  };
+  for (const auto& c : cases) {
+    for (const std::string variant : {"", "_happy"}) {
+      const fs::path file = kPictures / "characters" / (c.character + variant + ".svg");
+      for (const char* part : c.parts) EXPECT_TRUE(SvgHasPart(file, part)) << file << " #" << part;
+    }
+  }
+}
+
+// A page is ink over transparent paper: the canvas takes the ink's coverage as the walls a fill
+// stops at, so colour in a page or paper under it would spoil the fill.
+TEST(ColouringPages, AreBlackOutlinesWithRoomToFillAndAnIcon) {
+  int pages = 0;
+  for (const auto& file : taman::test::ListSvgFiles(kPictures / "colouring")) {
+    const std::string stem = file.stem().string();
+    if (stem.ends_with("_icon")) continue;
+    ++pages;
+    const auto report = CheckSvgFile(file);
+    ASSERT_EQ(report.error, "") << file;
+    EXPECT_EQ(report.colouredPixels, 0) << file << " has colour in it";
+    const double inked = double(report.inkedPixels) / (double(report.width) * report.height);
+    EXPECT_LT(inked, 0.2) << file << " is mostly ink";
+    EXPECT_TRUE(fs::is_regular_file(file.parent_path() / (stem + "_icon.svg")))
+        << file << " has no icon";
+  }
+  EXPECT_GE(pages, 8) << "the colouring menu offers at least eight pages";
+}
+
+// The checker itself: each of these must be refused, with a reason that says why.
+TEST(SvgCheck, RefusesWhatAPictureMustNotBe) {
+  const struct {
+    const char* what;
+    const char* svg;
+    const char* reason;
+  } cases[] = {
+      {"broken XML", "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect",
+       "librsvg"},
+      {"text", "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><text>A</text></svg>",
+       "text element"},
+      {"raster image",
+       "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><image href='a.png'/></svg>",
+       "image element"},
+      {"external use",
+       "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><use href='b.svg#x'/></svg>",
+       "another file"},
+      {"external paint",
+       "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect width='8' height='8' "
+       "fill='url(b.svg#g)'/></svg>",
+       "another file"},
+      {"no size", "<svg xmlns='http://www.w3.org/2000/svg'><rect width='8' height='8'/></svg>",
+       "no size"},
+  };
+  const fs::path dir = fs::temp_directory_path() / "taman_svgcheck";
+  fs::create_directories(dir);
+  for (const auto& c : cases) {
+    const fs::path file = dir / "case.svg";
+    std::ofstream(file) << c.svg;
+    const auto report = CheckSvgFile(file);
+    EXPECT_NE(report.error.find(c.reason), std::string::npos)
+        << c.what << ": got \"" << report.error << "\"";
+  }
+
+  // A well-formed picture that draws nothing passes the parse but has no ink to show.
+  const fs::path blank = dir / "blank.svg";
+  std::ofstream(blank) << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 8'/>";
+  const auto report = CheckSvgFile(blank);
+  EXPECT_EQ(report.error, "");
+  EXPECT_EQ(report.width, 16);
+  EXPECT_EQ(report.height, 8);
+  EXPECT_EQ(report.inkedPixels, 0);
+  fs::remove_all(dir);
+}
+
+}  // namespace
