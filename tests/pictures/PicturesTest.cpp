@@ -42,24 +42,24 @@ INSTANTIATE_TEST_SUITE_P(Pictures, EveryPicture,
 TEST(PictureSet, HasEveryPictureTheContentNames) {
   std::vector<std::string> wanted;
   for (const char* w :
-       {"kuda", "buku", "ikan", "kucing", "ayam", "rumah", "bola", "bunga", "pokok", "kereta",
-        "bas", "kapal", "bulan", "matahari", "bintang", "awan", "hujan", "epal", "pisang",
-        "nanas", "susu", "roti", "cawan", "meja", "kerusi", "pensel", "beg", "kasut", "baju",
-        "topi", "gajah", "burung", "itik", "arnab", "rama-rama"})
+       {"kuda",   "buku",  "ikan",  "kucing", "ayam",     "rumah",   "bola",   "bunga",    "pokok",
+        "kereta", "bas",   "kapal", "bulan",  "matahari", "bintang", "awan",   "hujan",    "epal",
+        "pisang", "nanas", "susu",  "roti",   "cawan",    "meja",    "kerusi", "pensel",   "beg",
+        "kasut",  "baju",  "topi",  "gajah",  "burung",   "itik",    "arnab",  "rama-rama"})
     wanted.push_back(std::string("words/") + w);
   for (int n = 1; n <= 10; ++n) wanted.push_back("numbers/" + std::to_string(n));
   wanted.push_back("numbers/belon");
-  for (const char* c : {"merah", "biru", "kuning", "hijau", "oren", "ungu", "merah_jambu",
-                        "coklat", "hitam", "putih", "kelabu"})
+  for (const char* c : {"merah", "biru", "kuning", "hijau", "oren", "ungu", "merah_jambu", "coklat",
+                        "hitam", "putih", "kelabu"})
     wanted.push_back(std::string("colours/") + c);
   for (const char* c : {"ikan", "cikgu", "pelka", "ayam"}) {
     wanted.push_back(std::string("characters/") + c);
     wanted.push_back(std::string("characters/") + c + "_happy");
   }
-  for (const char* u : {"star_filled", "star_empty", "back", "home", "play", "next", "previous",
-                        "speaker", "music", "settings", "lock", "unlock", "undo", "redo", "brush",
-                        "crayon", "bucket", "eraser", "panel", "button", "sea", "seaweed", "rock",
-                        "bubble"})
+  for (const char* u :
+       {"star_filled", "star_empty", "back",  "home",   "play", "next",    "previous", "speaker",
+        "music",       "settings",   "lock",  "unlock", "undo", "redo",    "brush",    "crayon",
+        "bucket",      "eraser",     "panel", "button", "sea",  "seaweed", "rock",     "bubble"})
     wanted.push_back(std::string("ui/") + u);
 
   for (const auto& name : wanted)

@@ -87,8 +87,8 @@ SvgReport CheckSvgFile(const std::filesystem::path& file) {
   cairo_surface_t* surface =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, report.width, report.height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    report.error = "no surface of " + std::to_string(report.width) + "x" +
-                   std::to_string(report.height);
+    report.error =
+        "no surface of " + std::to_string(report.width) + "x" + std::to_string(report.height);
   } else {
     cairo_t* cr = cairo_create(surface);
     const RsvgRectangle viewport{0, 0, w, h};
@@ -121,7 +121,8 @@ std::vector<std::filesystem::path> ListSvgFiles(const std::filesystem::path& roo
   std::vector<std::filesystem::path> files;
   if (!std::filesystem::is_directory(root)) return files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-    if (entry.is_regular_file() && entry.path().extension() == ".svg") files.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == ".svg")
+      files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
 }

@@ -9,8 +9,8 @@
 namespace taman::test {
 
 struct SvgReport {
-  std::string error;        // empty when the file passed
-  int width = 0;            // the declared size, in pixels
+  std::string error;  // empty when the file passed
+  int width = 0;      // the declared size, in pixels
   int height = 0;
   long inkedPixels = 0;     // pixels with any coverage
   long colouredPixels = 0;  // well-covered pixels whose colour is not near black
