@@ -180,10 +180,16 @@ void SdlBackend::ApplyScreenRequest(World& world) {
 
 void SdlBackend::HandleWindowEvent(World& world, const SDL_Event& e) {
   switch (e.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+      world.NotifyApplicationPause(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      world.NotifyApplicationPause(false);
+      SyncSize(world);
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_RESTORED:
       SyncSize(world);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
@@ -211,6 +217,13 @@ void SdlBackend::PollInput(World& world, double waitSeconds) {
     switch (e.type) {
       case SDL_QUIT:
         world.Quit();
+        break;
+      // Phones and tablets: the app leaves or regains the foreground.
+      case SDL_APP_WILLENTERBACKGROUND:
+        world.NotifyApplicationPause(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        world.NotifyApplicationPause(false);
         break;
       case SDL_WINDOWEVENT:
         HandleWindowEvent(world, e);

@@ -15,13 +15,13 @@
 
 #include "platform/DevLog.hpp"
 #include "platform/Input.hpp"
+#include "platform/PreferenceStore.hpp"
 #include "platform/Random.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/TimedRoutine.hpp"
 
 namespace taman {
 
-class PreferenceStore;
 class Physics2D;
 class PointerRouter;
 class TweenSystem;
