@@ -1,0 +1,38 @@
+// ContentTable: one of the teacher-editable tables under assets/content/, read the way the
+// build reads it (UTF-8, tab-separated, '#' comment lines, a header naming the columns), so a
+// test can check what the app and the narration will be made from.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace taman::testing {
+
+class ContentTable {
+ public:
+  // Throws std::runtime_error naming the file (and line) when it cannot be read, has no header
+  // or a row with a different number of fields than the header.
+  static ContentTable Load(const std::filesystem::path& file);
+
+  [[nodiscard]] const std::filesystem::path& file() const noexcept { return file_; }
+  [[nodiscard]] std::size_t size() const noexcept { return rows_.size(); }
+  // A cell by column name; throws std::runtime_error naming the file when there is no such column.
+  [[nodiscard]] const std::string& at(std::size_t row, std::string_view column) const;
+  [[nodiscard]] std::vector<std::string> column(std::string_view name) const;
+  // The file line a row was read from, for messages a teacher can follow.
+  [[nodiscard]] int line(std::size_t row) const { return lines_.at(row); }
+
+ private:
+  std::filesystem::path file_;
+  std::vector<std::string> header_;
+  std::vector<std::vector<std::string>> rows_;
+  std::vector<int> lines_;
+};
+
+// The code points of UTF-8 text; throws std::runtime_error on a malformed sequence.
+[[nodiscard]] std::u32string DecodeUtf8(std::string_view text);
+
+}  // namespace taman::testing
