@@ -34,4 +34,12 @@ if(TARGET taman)
   taman_e2e(app_tetapan_controls 0 "" "--headless|--script|${e2e_dir}/app/tetapan_controls.script")
   taman_e2e(app_kenal_huruf_rumi 0 "" "--headless|--script|${e2e_dir}/app/kenal_huruf_rumi.script")
   taman_e2e(app_kenal_nombor 0 "" "--headless|--script|${e2e_dir}/app/kenal_nombor.script")
+  # The who-am-I quiz, the word-matching board and the letter collection, each played to its
+  # star award (the quiz's draw is fixed by the seed its script was written for).
+  taman_e2e(app_siapa_saya 0 "total wrong = 0 , totalStar = 3"
+            "--headless|--scene|siapa saya|--seed|7|--script|${e2e_dir}/app/siapa_saya.script")
+  taman_e2e(app_padankan_perkataan 0 "total wrong = 0 , totalStar = 3"
+            "--headless|--scene|padankan perkataan|--seed|3|--script|${e2e_dir}/app/padankan_perkataan.script")
+  taman_e2e(app_kumpul_huruf 0 "Game Over"
+            "--headless|--scene|kumpul huruf|--seed|3|--script|${e2e_dir}/app/kumpul_huruf.script")
 endif()
