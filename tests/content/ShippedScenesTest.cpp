@@ -1,17 +1,20 @@
 // Start-up as shipped: the preloader is the build's first scene and opens "home" after its delay;
-// every shipped scene loads.
+// every shipped scene loads, with every component of the app registered.
 #include <gtest/gtest.h>
 
-#include "ShellTestSupport.hpp"
 #include "platform/Assets.hpp"
+#include "platform/World.hpp"
+#include "platform/scene/SceneManager.hpp"
 #include "shell/PreLoaderManager.hpp"
 
 namespace taman::testing {
 namespace {
 
+constexpr float kDt = 1.0f / 60.0f;
+
 class ShippedScenes : public ::testing::Test {
  protected:
-  ShippedScenes() : w(AssetsAt(TAMAN_SOURCE_DIR "/assets")) {
+  ShippedScenes() : w(TAMAN_SOURCE_DIR "/assets") {
     w.assets().AddRoot(TAMAN_GENERATED_DIR);
     std::string error;
     EXPECT_TRUE(w.scenes().LoadSceneList(&error)) << error;
