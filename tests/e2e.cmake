@@ -57,3 +57,11 @@ if(TARGET taman)
   taman_e2e(app_seret_dan_lepas 0 "Game Over"
             "--headless|--scene|seret dan lepas|--script|${e2e_dir}/app/seret_dan_lepas.script")
 endif()
+# The Jawi and hijaiyah letter cards, each stepped through its whole deck in order (letter,
+# forms or names, the Jawi-only badge, auto-play) and left with the back key.
+if(TARGET taman)
+  taman_e2e(app_kenal_huruf_jawi 0 ""
+            "--headless|--scene|kenal huruf jawi|--script|${e2e_dir}/app/kenal_huruf_jawi.script")
+  taman_e2e(app_kenal_huruf_hijaiyah 0 ""
+            "--headless|--scene|kenal huruf hijaiyah|--script|${e2e_dir}/app/kenal_huruf_hijaiyah.script")
+endif()
