@@ -64,4 +64,13 @@ if(TARGET taman)
             "--headless|--scene|kenal huruf jawi|--script|${e2e_dir}/app/kenal_huruf_jawi.script")
   taman_e2e(app_kenal_huruf_hijaiyah 0 ""
             "--headless|--scene|kenal huruf hijaiyah|--script|${e2e_dir}/app/kenal_huruf_hijaiyah.script")
+  # The colouring and writing books: a page picked from each menu, painted with a stroke (and a
+  # bucket fill), undone, and back to the menu. Paintings are saved under XDG_DATA_HOME, which
+  # points into the build folder so a run never writes into the user's own.
+  taman_e2e(app_mewarna 0 "log: brush is click"
+            "--headless|--scene|menu mewarna|--script|${e2e_dir}/app/mewarna.script")
+  taman_e2e(app_menulis 0 "log: Scale size = 8"
+            "--headless|--scene|menu menulis|--script|${e2e_dir}/app/menulis.script")
+  set_tests_properties(e2e.app_mewarna e2e.app_menulis PROPERTIES
+                       ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg)
 endif()
