@@ -73,4 +73,9 @@ if(TARGET taman)
             "--headless|--scene|menu menulis|--script|${e2e_dir}/app/menulis.script")
   set_tests_properties(e2e.app_mewarna e2e.app_menulis PROPERTIES
                        ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg)
+  # The colour and first-word cards, stepped through every card (auto-play on the colours).
+  taman_e2e(app_kenal_warna 0 ""
+            "--headless|--scene|kenal warna|--script|${e2e_dir}/app/kenal_warna.script")
+  taman_e2e(app_kenal_perkataan 0 ""
+            "--headless|--scene|kenal perkataan|--script|${e2e_dir}/app/kenal_perkataan.script")
 endif()
