@@ -34,23 +34,23 @@ void SetAlpha(SceneObject& o, float alpha, bool children) {
 
 }  // namespace
 
-Vector3 ReadTweenValue(const SceneObject& target, const TweenSpec& spec) {
-  switch (spec.kind) {
+Vector3 ReadTweenValue(const SceneObject& target, const TweenSettings& settings) {
+  switch (settings.kind) {
     case TweenKind::scale:
     case TweenKind::punchScale:
       return target.localScale();
     case TweenKind::rotate:
-      return spec.space == TweenSpace::world ? target.eulerAngles() : target.localEulerAngles();
+      return settings.space == TweenSpace::world ? target.eulerAngles() : target.localEulerAngles();
     case TweenKind::fade: {
-      const Graphic* g = FirstGraphic(target, spec.includeChildren);
+      const Graphic* g = FirstGraphic(target, settings.includeChildren);
       return {g ? g->color.a : 1.0f, 0, 0};
     }
     case TweenKind::move:
     case TweenKind::punchPosition:
       break;
   }
-  if (spec.space == TweenSpace::world) return target.position();
-  if (spec.space == TweenSpace::anchored)
+  if (settings.space == TweenSpace::world) return target.position();
+  if (settings.space == TweenSpace::anchored)
     if (const auto* rect = target.GetComponent<RectTransform>()) {
       const Vector2 a = rect->anchoredPosition();
       return {a.x, a.y, target.localPosition().z};
@@ -58,30 +58,30 @@ Vector3 ReadTweenValue(const SceneObject& target, const TweenSpec& spec) {
   return target.localPosition();
 }
 
-void WriteTweenValue(SceneObject& target, const TweenSpec& spec, Vector3 value) {
-  switch (spec.kind) {
+void WriteTweenValue(SceneObject& target, const TweenSettings& settings, Vector3 value) {
+  switch (settings.kind) {
     case TweenKind::scale:
     case TweenKind::punchScale:
       target.SetLocalScale(value);
       return;
     case TweenKind::rotate:
-      if (spec.space == TweenSpace::world)
+      if (settings.space == TweenSpace::world)
         target.SetEulerAngles(value);
       else
         target.SetLocalEulerAngles(value);
       return;
     case TweenKind::fade:
-      SetAlpha(target, value.x, spec.includeChildren);
+      SetAlpha(target, value.x, settings.includeChildren);
       return;
     case TweenKind::move:
     case TweenKind::punchPosition:
       break;
   }
-  if (spec.space == TweenSpace::world) {
+  if (settings.space == TweenSpace::world) {
     target.SetPosition(value);
     return;
   }
-  if (spec.space == TweenSpace::anchored)
+  if (settings.space == TweenSpace::anchored)
     if (auto* rect = target.GetComponent<RectTransform>()) {
       // Against the anchors, so a panel slides the same on every screen shape.
       rect->SetAnchoredPosition(value.xy());

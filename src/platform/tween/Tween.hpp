@@ -1,9 +1,9 @@
-// Tween: the play state of one tween (its spec, where its run began, paused time, the start and
+// Tween: the play state of one tween (its settings, where its run began, paused time, the start and
 // end values of the run) and the code that turns a scene time into a value on the object. It
 // reads the time handed to it, so a run is exact in scene time. TweenSystem drives it.
 #pragma once
 
-#include "platform/tween/TweenSpec.hpp"
+#include "platform/tween/TweenSettings.hpp"
 
 namespace taman {
 
@@ -14,11 +14,11 @@ class Tween {
   enum class State { idle, playing, paused, finished };
 
   Tween() = default;
-  explicit Tween(const TweenSpec& spec) : spec_(spec) {}
+  explicit Tween(const TweenSettings& settings) : spec_(settings) {}
 
-  [[nodiscard]] const TweenSpec& spec() const noexcept { return spec_; }
+  [[nodiscard]] const TweenSettings& settings() const noexcept { return spec_; }
   // Takes effect from the next Begin.
-  void SetSpec(const TweenSpec& spec) noexcept { spec_ = spec; }
+  void SetSettings(const TweenSettings& settings) noexcept { spec_ = settings; }
   [[nodiscard]] State state() const noexcept { return state_; }
   [[nodiscard]] bool playing() const noexcept { return state_ == State::playing; }
 
@@ -45,7 +45,7 @@ class Tween {
   [[nodiscard]] Vector3 ValueAt(float progress) const noexcept;
   [[nodiscard]] Vector3 FinalValue() const noexcept;
 
-  TweenSpec spec_;
+  TweenSettings spec_;
   State state_ = State::idle;
   double runStart_ = 0;       // scene time the run began, its delay included
   double pausedElapsed_ = 0;  // time played when paused
@@ -58,7 +58,7 @@ class Tween {
 };
 
 // Reading and writing what a tween animates.
-[[nodiscard]] Vector3 ReadTweenValue(const SceneObject& target, const TweenSpec& spec);
-void WriteTweenValue(SceneObject& target, const TweenSpec& spec, Vector3 value);
+[[nodiscard]] Vector3 ReadTweenValue(const SceneObject& target, const TweenSettings& settings);
+void WriteTweenValue(SceneObject& target, const TweenSettings& settings, Vector3 value);
 
 }  // namespace taman

@@ -75,8 +75,8 @@ void TweenAnimation::Restart() { world().tweens().Restart(*this); }
 void TweenAnimation::Pause() { world().tweens().Pause(*this); }
 void TweenAnimation::Rewind() { world().tweens().Rewind(*this); }
 
-TweenSpec TweenAnimation::Spec() const noexcept {
-  TweenSpec s;
+TweenSettings TweenAnimation::Settings() const noexcept {
+  TweenSettings s;
   s.kind = kind;
   s.from = from;
   s.to = to;

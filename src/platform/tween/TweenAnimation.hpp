@@ -44,8 +44,8 @@ class TweenAnimation : public Component {
   [[nodiscard]] bool isPlaying() const noexcept { return tween_.playing(); }
   [[nodiscard]] Tween::State state() const noexcept { return tween_.state(); }
 
-  // The fields as a spec; read each time the tween starts from the beginning.
-  [[nodiscard]] TweenSpec Spec() const noexcept;
+  // The fields as a settings; read each time the tween starts from the beginning.
+  [[nodiscard]] TweenSettings Settings() const noexcept;
 
  private:
   friend class TweenSystem;

@@ -85,7 +85,7 @@ void TweenSystem::Play(TweenAnimation& tween) {
       break;
     case Tween::State::idle:
     case Tween::State::finished:
-      t.SetSpec(tween.Spec());
+      t.SetSettings(tween.Settings());
       t.Begin(tween.object(), Now());
       break;
   }
@@ -93,7 +93,7 @@ void TweenSystem::Play(TweenAnimation& tween) {
 }
 
 void TweenSystem::Restart(TweenAnimation& tween) {
-  tween.tween_.SetSpec(tween.Spec());
+  tween.tween_.SetSettings(tween.Settings());
   tween.tween_.Begin(tween.object(), Now());
   Schedule(tween);
 }
@@ -157,10 +157,10 @@ bool TweenSystem::IsPlaying(const SceneObject& object, std::string_view id) cons
 
 // ---- code tweens -------------------------------------------------------------------------
 
-TweenHandle TweenSystem::Start(SceneObject& object, const TweenSpec& spec,
+TweenHandle TweenSystem::Start(SceneObject& object, const TweenSettings& settings,
                                std::function<void()> onComplete) {
   auto code = std::make_unique<CodeTween>();
-  code->tween.SetSpec(spec);
+  code->tween.SetSettings(settings);
   code->onComplete = std::move(onComplete);
   code->id = nextId_++;
   code->tween.Begin(object, Now());
@@ -171,8 +171,8 @@ TweenHandle TweenSystem::Start(SceneObject& object, const TweenSpec& spec,
 }
 
 namespace {
-TweenSpec CodeSpec(TweenKind kind, TweenSpace space, Vector3 to, float duration, float delay) {
-  TweenSpec s;
+TweenSettings CodeSettings(TweenKind kind, TweenSpace space, Vector3 to, float duration, float delay) {
+  TweenSettings s;
   s.kind = kind;
   s.space = space;
   s.to = to;
@@ -184,13 +184,13 @@ TweenSpec CodeSpec(TweenKind kind, TweenSpace space, Vector3 to, float duration,
 
 TweenHandle TweenSystem::MoveTo(SceneObject& object, Vector3 worldPoint, float duration,
                                 float delay, std::function<void()> onComplete) {
-  return Start(object, CodeSpec(TweenKind::move, TweenSpace::world, worldPoint, duration, delay),
+  return Start(object, CodeSettings(TweenKind::move, TweenSpace::world, worldPoint, duration, delay),
                std::move(onComplete));
 }
 
 TweenHandle TweenSystem::MoveToAtSpeed(SceneObject& object, Vector3 worldPoint, float speed,
                                        float delay, std::function<void()> onComplete) {
-  TweenSpec s = CodeSpec(TweenKind::move, TweenSpace::world, worldPoint, 0, delay);
+  TweenSettings s = CodeSettings(TweenKind::move, TweenSpace::world, worldPoint, 0, delay);
   s.speed = speed;
   // A speed of zero or less cannot arrive: the move ends at once where it is going.
   return Start(object, s, std::move(onComplete));
@@ -198,25 +198,25 @@ TweenHandle TweenSystem::MoveToAtSpeed(SceneObject& object, Vector3 worldPoint, 
 
 TweenHandle TweenSystem::MoveLocalTo(SceneObject& object, Vector3 localPoint, float duration,
                                      float delay, std::function<void()> onComplete) {
-  return Start(object, CodeSpec(TweenKind::move, TweenSpace::local, localPoint, duration, delay),
+  return Start(object, CodeSettings(TweenKind::move, TweenSpace::local, localPoint, duration, delay),
                std::move(onComplete));
 }
 
 TweenHandle TweenSystem::ScaleTo(SceneObject& object, Vector3 scale, float duration, float delay,
                                  std::function<void()> onComplete) {
-  return Start(object, CodeSpec(TweenKind::scale, TweenSpace::local, scale, duration, delay),
+  return Start(object, CodeSettings(TweenKind::scale, TweenSpace::local, scale, duration, delay),
                std::move(onComplete));
 }
 
 TweenHandle TweenSystem::RotateTo(SceneObject& object, Vector3 localEuler, float duration,
                                   float delay, std::function<void()> onComplete) {
-  return Start(object, CodeSpec(TweenKind::rotate, TweenSpace::local, localEuler, duration, delay),
+  return Start(object, CodeSettings(TweenKind::rotate, TweenSpace::local, localEuler, duration, delay),
                std::move(onComplete));
 }
 
 TweenHandle TweenSystem::FadeTo(SceneObject& object, float alpha, float duration, float delay,
                                 std::function<void()> onComplete) {
-  return Start(object, CodeSpec(TweenKind::fade, TweenSpace::local, {alpha, 0, 0}, duration, delay),
+  return Start(object, CodeSettings(TweenKind::fade, TweenSpace::local, {alpha, 0, 0}, duration, delay),
                std::move(onComplete));
 }
 

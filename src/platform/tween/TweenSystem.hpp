@@ -74,8 +74,8 @@ class TweenSystem {
                        std::function<void()> onComplete = {});
   TweenHandle FadeTo(SceneObject& object, float alpha, float duration, float delay = 0,
                      std::function<void()> onComplete = {});
-  // Any spec (easing, loops, punches) as a code tween.
-  TweenHandle Start(SceneObject& object, const TweenSpec& spec,
+  // Any settings (easing, loops, punches) as a code tween.
+  TweenHandle Start(SceneObject& object, const TweenSettings& settings,
                     std::function<void()> onComplete = {});
   // Ends a code tween where it is, without its callback.
   void Kill(TweenHandle handle) noexcept;

@@ -1,4 +1,4 @@
-#include "platform/tween/TweenSpec.hpp"
+#include "platform/tween/TweenSettings.hpp"
 
 #include <cmath>
 

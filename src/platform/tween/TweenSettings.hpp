@@ -1,4 +1,4 @@
-// TweenSpec: what one tween animates (move, scale, rotate, fade, punch), how its progress is shaped
+// TweenSettings: what one tween animates (move, scale, rotate, fade, punch), how its progress is shaped
 // (easing) and how it repeats. Scene tweens (TweenAnimation) and code tweens (TweenSystem::MoveTo
 // and friends) share it, so both follow the same timing rules.
 #pragma once
@@ -52,7 +52,7 @@ enum class TweenSpace : int {
   anchored,  // a UI element's anchored position (the local position on objects without one)
 };
 
-struct TweenSpec {
+struct TweenSettings {
   TweenKind kind = TweenKind::move;
   Vector3 from;
   Vector3 to;
