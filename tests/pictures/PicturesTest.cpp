@@ -1,6 +1,7 @@
 // Every picture under assets/pictures is a self-contained SVG that draws at its declared size;
 // the sets the cards, characters, menus and games rely on are all there.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -128,7 +129,7 @@ TEST(SvgCheck, RefusesWhatAPictureMustNotBe) {
       {"no size", "<svg xmlns='http://www.w3.org/2000/svg'><rect width='8' height='8'/></svg>",
        "no size"},
   };
-  const fs::path dir = fs::temp_directory_path() / "taman_svgcheck";
+  const fs::path dir = fs::temp_directory_path() / ("taman_svgcheck-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   for (const auto& c : cases) {
     const fs::path file = dir / "case.svg";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -22,7 +23,7 @@ class SceneLoadTest : public ::testing::Test {
 
   // Loads `json` as a scene file and returns the error line, or "" when it loaded.
   std::string LoadText(const std::string& json) {
-    auto path = std::filesystem::temp_directory_path() / "taman-scene-test.json";
+    auto path = std::filesystem::temp_directory_path() / ("taman-scene-test-" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << json;
     bool ok = world.scenes().LoadFile(path, "inline");
     std::filesystem::remove(path);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -95,7 +96,7 @@ class RenderSceneTest : public ::testing::Test {
   }()};
 
   std::string Load(const std::string& json) {
-    auto path = std::filesystem::temp_directory_path() / "taman-render-scene.json";
+    auto path = std::filesystem::temp_directory_path() / ("taman-render-scene-" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << json;
     bool ok = world.scenes().LoadFile(path, "render");
     std::filesystem::remove(path);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -341,7 +342,7 @@ TEST_F(TweenAnimationTest, AnAnchoredMoveSlidesAUiPanelAgainstItsAnchors) {
 }
 
 std::string LoadScene(World& w, const std::string& json) {
-  auto path = std::filesystem::temp_directory_path() / "taman-tween-scene.json";
+  auto path = std::filesystem::temp_directory_path() / ("taman-tween-scene-" + std::to_string(::getpid()) + ".json");
   std::ofstream(path) << json;
   bool ok = w.scenes().LoadFile(path, "tweens");
   std::filesystem::remove(path);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -64,7 +65,7 @@ constexpr const char* kScene = R"({
 
 TEST(UiScene, WidgetsAreConfiguredAndBoundFromASceneFile) {
   World w;
-  const auto path = std::filesystem::temp_directory_path() / "taman-ui-scene-test.json";
+  const auto path = std::filesystem::temp_directory_path() / ("taman-ui-scene-test-" + std::to_string(::getpid()) + ".json");
   std::ofstream(path) << kScene;
   const bool loaded = w.scenes().LoadFile(path, "ui");
   std::filesystem::remove(path);
