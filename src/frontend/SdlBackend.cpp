@@ -99,10 +99,10 @@ bool SdlBackend::Init(World& world, std::string& error) {
   const bool hardware = HardwareRendererAvailable();
   // Must be set before the window exists: the window then draws into a plain X11/Wayland image.
   if (!hardware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  const Screen& screen = world.screen();
-  window_ =
-      SDL_CreateWindow("Taman", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.width(),
-                       screen.height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  int windowW = world.screen().width(), windowH = world.screen().height();
+  FitToDisplay(windowW, windowH);
+  window_ = SDL_CreateWindow("Taman", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW,
+                             windowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -124,7 +124,7 @@ bool SdlBackend::Init(World& world, std::string& error) {
   vsync_ =
       (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   scene_ = std::make_unique<SceneRenderer>(renderer_, &world.log());
-  seenRevision_ = screen.revision();
+  seenRevision_ = world.screen().revision();
   SyncSize(world);
   return true;
 }

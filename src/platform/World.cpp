@@ -152,7 +152,7 @@ void World::RegisterComponent(Component& c) {
   components_.push_back(&c);
   std::type_index type(typeid(c));
   auto [it, inserted] = bucketOf_.emplace(type, buckets_.size());
-  if (inserted) buckets_.push_back(TypeBucket{type});
+  if (inserted) buckets_.push_back(TypeBucket{type, nullptr, {}, 0, 0});
   TypeBucket& bucket = buckets_[it->second];
   c.bucket_ = it->second;
   c.bucketSlot_ = bucket.members.size();

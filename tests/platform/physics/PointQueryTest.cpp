@@ -95,7 +95,9 @@ TEST_P(PointQuery, FindsShapeWhereTransformPutsIt) {
   w.Step(1.0f / 60);
   Collider2D* found = w.physics().OverlapPoint(pc.point);
   EXPECT_EQ(found, pc.hit ? c : nullptr);
-  if (found) EXPECT_EQ(found->object().tag(), "Shape");
+  if (found) {
+    EXPECT_EQ(found->object().tag(), "Shape");
+  }
   EXPECT_EQ(w.physics().OverlapPointAll(pc.point).size(), pc.hit ? 1u : 0u);
 }
 
