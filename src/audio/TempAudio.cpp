@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/VoiceActorManager.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/audio/SoundSource.hpp"
@@ -13,6 +14,7 @@ TAMAN_REGISTER_COMPONENT(TempAudio);
 
 Ref<SoundSource> TempAudio::Play(World& world, AudioClipRef clip, Vector3 position, float volume,
                                  bool loop) {
+  clip = VoiceActorManager::InChosenVoice(world, std::move(clip));
   SceneObject& holder = world.CreateObject(std::string(kObjectName));
   holder.SetPosition(position);
   const double length = clip ? clip->lengthSeconds() : 0.0;

@@ -1,6 +1,7 @@
 // TempAudio: the short-lived object a one-shot clip plays on. Play() makes a root object named
 // "TempAudio" with a SoundSource; unless the clip loops, the object removes itself once the clip
 // has had its full length of scene time. Several clips can sound at once, each on its own object.
+// Narration plays in the voice the child chose (VoiceActorManager::InChosenVoice).
 #pragma once
 
 #include <string_view>

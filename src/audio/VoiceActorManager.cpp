@@ -1,5 +1,9 @@
 #include "audio/VoiceActorManager.hpp"
 
+#include <filesystem>
+#include <string>
+
+#include "platform/Assets.hpp"
 #include "platform/World.hpp"
 #include "shell/PrefKeys.hpp"
 
@@ -40,5 +44,21 @@ void VoiceActorManager::SetVoiceActor(int id) {
 }
 
 int VoiceActorManager::GetVoiceActor() { return Get(world().prefs(), kVoiceActor); }
+
+AudioClipRef VoiceActorManager::InChosenVoice(World& world, AudioClipRef clip) {
+  if (!clip || clip->file().empty()) return clip;
+  const std::filesystem::path voiceFolder = clip->file().parent_path();
+  if (voiceFolder.parent_path().filename() != "narration") return clip;
+  int spoken = -1;
+  for (int id = 0; id < kVoiceCount; ++id)
+    if (voiceFolder.filename() == kVoiceFolders[id]) spoken = id;
+  const int chosen = Get(world.prefs(), kVoiceActor);
+  if (spoken < 0 || !IsVoiceId(chosen) || chosen == spoken) return clip;
+  // Asset lookup takes an absolute path as it is; the cache then keeps the clip.
+  const std::filesystem::path sibling =
+      voiceFolder.parent_path() / kVoiceFolders[chosen] / clip->file().filename();
+  if (AudioClipRef other = world.assets().Load<AudioClip>(sibling.string(), nullptr)) return other;
+  return clip;
+}
 
 }  // namespace taman

@@ -8,13 +8,18 @@
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
 #include "platform/TypeRegistry.hpp"
+#include "platform/audio/AudioClip.hpp"
 
 namespace taman {
+
+class World;
 
 class VoiceActorManager : public Component {
  public:
   enum class VoiceActor : std::int32_t { Tamsa = 0, Dorvi = 1, Vessa = 2 };
   static constexpr int kVoiceCount = 3;
+  // The folders narration is generated into, one per voice, in id order.
+  static constexpr const char* kVoiceFolders[kVoiceCount] = {"Tamsa", "Dorvi", "Vessa"};
 
   static void Describe(TypeBuilder<VoiceActorManager>& t);
 
@@ -33,6 +38,12 @@ class VoiceActorManager : public Component {
   [[nodiscard]] int GetVoiceActor();
 
   [[nodiscard]] static bool IsVoiceId(int id) noexcept { return id >= 0 && id < kVoiceCount; }
+
+  // A scene names one voice's file for most narration (a quiz's question, a praise); this gives
+  // the same line in the stored voice when the clip sits in a narration voice folder
+  // (".../narration/<voice>/<line>.wav") and the chosen voice has that line. Anything else is
+  // returned as it is.
+  [[nodiscard]] static AudioClipRef InChosenVoice(World& world, AudioClipRef clip);
 
  private:
   static inline Ref<VoiceActorManager> instance;

@@ -1,5 +1,6 @@
 #include "matching/MatchingBoard.hpp"
 
+#include "audio/VoiceActorManager.hpp"
 #include "matching/FollowTarget.hpp"
 #include "matching/MatchingItem.hpp"
 #include "platform/SceneObject.hpp"
@@ -112,7 +113,7 @@ Vector3 MatchingBoard::PointerInWorld(Vector3 screenPosition) const {
 
 void MatchingBoard::PlayOnSource(const AudioClipRef& clip) {
   if (!audioSource) return;
-  audioSource->clip = clip;
+  audioSource->clip = VoiceActorManager::InChosenVoice(world(), clip);
   audioSource->Play();
 }
 

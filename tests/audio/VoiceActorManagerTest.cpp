@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.hpp"
+#include "audio/PlayAudio.hpp"
 #include "audio/VoiceActorManager.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "shell/PrefKeys.hpp"
@@ -71,6 +72,48 @@ TEST_F(Voices, SetVoiceActorStoresOnlyTheThreeVoices) {
   EXPECT_NE(&next, &m);
   EXPECT_EQ(next.voiceActorId, 2);
   EXPECT_EQ(next.voiceActor, Voice::Vessa);
+}
+
+// A quiz names Tamsa's file for its question; the child hears the voice they chose, where that
+// voice has the line.
+TEST_F(Voices, NarrationNamedInOneVoicePlaysInTheChosenOne) {
+  namespace fs = std::filesystem;
+  const fs::path narration = ClipRoot() / "audio" / "narration";
+  for (const char* voice : VoiceActorManager::kVoiceFolders)
+    fs::create_directories(narration / voice);
+  WriteWav(narration / "Tamsa" / "soalan.wav", 0.25);
+  WriteWav(narration / "Dorvi" / "soalan.wav", 0.25);
+  WriteWav(narration / "Tamsa" / "hanya_tamsa.wav", 0.25);
+  std::string error;
+  auto Clip = [&](const std::string& path) {
+    AudioClipRef c = w.assets().Load<AudioClip>(path, &error);
+    if (!c) ADD_FAILURE() << error;
+    return c;
+  };
+  Load("player");
+  Steps(1);
+  const struct {
+    int chosen;
+    std::string named;
+    fs::path heard;
+  } cases[] = {
+      {1, "audio/narration/Tamsa/soalan.wav", narration / "Dorvi" / "soalan.wav"},
+      {0, "audio/narration/Dorvi/soalan.wav", narration / "Tamsa" / "soalan.wav"},
+      {1, "audio/narration/Tamsa/hanya_tamsa.wav", narration / "Tamsa" / "hanya_tamsa.wav"},
+      {2, "audio/narration/Tamsa/soalan.wav", narration / "Tamsa" / "soalan.wav"},
+      {1, "audio/click.wav", ClipRoot() / "audio" / "click.wav"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named + " in voice " + std::to_string(c.chosen));
+    Comp<VoiceActorManager>("_SCRIPTS_").SetVoiceActor(c.chosen);
+    Steps(Frames(1.0));
+    Comp<PlayAudio>("_SCRIPTS_").PlayAudioClip(Clip(c.named));
+    const auto playing = TempAudios();
+    ASSERT_EQ(playing.size(), 1u);
+    const SoundSource* source = playing[0]->GetComponent<SoundSource>();
+    ASSERT_TRUE(source && source->clip);
+    EXPECT_EQ(source->clip->file(), c.heard);
+  }
 }
 
 }  // namespace

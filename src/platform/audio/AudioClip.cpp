@@ -209,7 +209,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, st
     if (error) *error = file.string() + ": read error";
     return nullptr;
   }
-  return WavReader(bytes, file.string(), error).Read(file.stem().string());
+  std::shared_ptr<AudioClip> clip = WavReader(bytes, file.string(), error).Read(file.stem().string());
+  if (clip) clip->file_ = file;
+  return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes,

@@ -30,6 +30,8 @@ class AudioClip {
                                                 int channels, int sampleRate);
 
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
+  // The file the clip was read from; empty for a clip decoded from memory or made in code.
+  [[nodiscard]] const std::filesystem::path& file() const noexcept { return file_; }
   [[nodiscard]] int channels() const noexcept { return channels_; }
   [[nodiscard]] int sampleRate() const noexcept { return sampleRate_; }
   [[nodiscard]] std::size_t frames() const noexcept { return samples_.size() / channels_; }
@@ -48,6 +50,7 @@ class AudioClip {
         sampleRate_(sampleRate) {}
 
   std::string name_;
+  std::filesystem::path file_;
   std::vector<float> samples_;
   int channels_;
   int sampleRate_;
