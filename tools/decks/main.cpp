@@ -1,0 +1,146 @@
+// taman-decks: rewrites the flash-card decks of the "kenal ..." scenes from assets/content/*.tsv,
+// or with --check reports where a scene's deck and its table part.
+//   taman-decks [--check] [ROOT]     (ROOT: the repository, default the current folder)
+// Exit status: 0 done (or in step), 1 a deck differs (--check), 2 a table or scene is refused.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "decks/Decks.hpp"
+
+namespace fs = std::filesystem;
+using namespace taman::decks;
+
+namespace {
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw DeckError(file.string() + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Written beside the scene and renamed over it, so an interrupted run leaves the old scene whole.
+void WriteText(const fs::path& file, const std::string& text) {
+  const fs::path part = file.string() + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) throw DeckError(part.string() + ": cannot be written");
+  }
+  fs::rename(part, file);
+}
+
+struct Job {
+  const DeckSpec* spec;
+  fs::path scenePath;
+  std::string text;
+  std::vector<Card> deck;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool check = false;
+  fs::path root = ".";
+  bool rootGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--check") {
+      check = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << "usage: taman-decks [--check] [ROOT]\n"
+                   "Rewrites the decks of the 'kenal ...' scenes under ROOT/assets/scenes from\n"
+                   "the tables in ROOT/assets/content; --check only compares them.\n";
+      return 0;
+    } else if (!arg.empty() && arg[0] != '-' && !rootGiven) {
+      root = arg;
+      rootGiven = true;
+    } else {
+      std::cerr << "taman-decks: unknown argument '" << arg << "' (see --help)\n";
+      return 2;
+    }
+  }
+  const fs::path content = root / "assets" / "content";
+  const fs::path scenes = root / "assets" / "scenes";
+
+  // Every table and scene is read and checked before anything is written: a bad table leaves
+  // all scenes as they were.
+  std::vector<Job> jobs;
+  int refused = 0;
+  std::vector<std::string> voices;
+  try {
+    voices = LoadVoices(root / "tools" / "narration" / "voices.tsv");
+  } catch (const DeckError& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
+  }
+  for (const DeckSpec& spec : ShippedDecks()) {
+    try {
+      Job job{&spec, scenes / spec.scene, {}, {}};
+      job.deck = BuildDeck(spec, Table::Load(content / spec.table), voices);
+      job.text = ReadText(job.scenePath);
+      Json scene;
+      try {
+        scene = Json::parse(job.text);
+      } catch (const Json::parse_error& e) {
+        throw DeckError(job.scenePath.string() + ": " + e.what());
+      }
+      for (const std::string& problem : SceneProblems(scene, spec, job.deck)) {
+        std::cerr << job.scenePath.string() << ": " << problem << "\n";
+        ++refused;
+      }
+      jobs.push_back(std::move(job));
+    } catch (const DeckError& e) {
+      std::cerr << e.what() << "\n";
+      ++refused;
+    }
+  }
+  if (refused > 0) {
+    std::cerr << "taman-decks: nothing " << (check ? "checked" : "written") << "; fix the "
+              << (refused == 1 ? "line" : "lines") << " above\n";
+    return 2;
+  }
+
+  int differing = 0;
+  for (const Job& job : jobs) {
+    const std::string scene = job.spec->scene;
+    const std::string updated = RewriteScene(job.text, scene, job.deck);
+    if (check) {
+      const Json current = FindGameManager(Json::parse(job.text), scene).at("flashCard");
+      const std::vector<Difference> diffs = CompareDeck(current, job.deck, job.spec->table);
+      for (const Difference& d : diffs) std::cerr << scene << ": " << d.what << "\n";
+      if (diffs.empty() && updated != job.text) {
+        std::cerr << scene << ": the deck is right but the file is not in the layout written\n";
+        ++differing;
+      }
+      differing += static_cast<int>(diffs.size());
+      continue;
+    }
+    if (!InWrittenLayout(job.text)) {
+      std::cerr << scene << ": note: the file was not in the layout written; more than the deck "
+                << "changes\n";
+    }
+    if (updated == job.text) {
+      std::cout << scene << ": " << job.deck.size() << " cards, unchanged\n";
+      continue;
+    }
+    try {
+      WriteText(job.scenePath, updated);
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << "\n";
+      return 2;
+    }
+    std::cout << scene << ": " << job.deck.size() << " cards, rewritten\n";
+  }
+  if (differing > 0) {
+    std::cerr << "taman-decks: the decks are not what the tables give; run scripts/decks.sh\n";
+    return 1;
+  }
+  return 0;
+}
