@@ -6,6 +6,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -40,19 +42,33 @@ TEST_P(EveryPicture, DrawsAtItsDeclaredSize) {
 INSTANTIATE_TEST_SUITE_P(Pictures, EveryPicture,
                          testing::ValuesIn(taman::test::ListSvgFiles(kPictures)), TestName);
 
+// The ids in the first column of a content table: '#' lines are comments, the first other line
+// is the header.
+std::vector<std::string> ContentIds(const std::string& table) {
+  const fs::path file = fs::path(TAMAN_SOURCE_DIR) / "assets" / "content" / table;
+  std::ifstream in(file);
+  EXPECT_TRUE(in.good()) << "cannot read " << file;
+  std::vector<std::string> ids;
+  bool header = true;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    ids.push_back(line.substr(0, line.find('\t')));
+  }
+  EXPECT_FALSE(ids.empty()) << file << " lists nothing";
+  return ids;
+}
+
 TEST(PictureSet, HasEveryPictureTheContentNames) {
   std::vector<std::string> wanted;
-  for (const char* w :
-       {"kuda",   "buku",  "ikan",  "kucing", "ayam",     "rumah",   "bola",   "bunga",    "pokok",
-        "kereta", "bas",   "kapal", "bulan",  "matahari", "bintang", "awan",   "hujan",    "epal",
-        "pisang", "nanas", "susu",  "roti",   "cawan",    "meja",    "kerusi", "pensel",   "beg",
-        "kasut",  "baju",  "topi",  "gajah",  "burung",   "itik",    "arnab",  "rama-rama"})
-    wanted.push_back(std::string("words/") + w);
+  for (const auto& w : ContentIds("kata.tsv")) wanted.push_back("words/" + w);
+  for (const auto& c : ContentIds("warna.tsv")) wanted.push_back("colours/" + c);
   for (int n = 1; n <= 10; ++n) wanted.push_back("numbers/" + std::to_string(n));
   wanted.push_back("numbers/belon");
-  for (const char* c : {"merah", "biru", "kuning", "hijau", "oren", "ungu", "merah_jambu", "coklat",
-                        "hitam", "putih", "kelabu"})
-    wanted.push_back(std::string("colours/") + c);
   for (const char* c : {"ikan", "cikgu", "pelka", "ayam"}) {
     wanted.push_back(std::string("characters/") + c);
     wanted.push_back(std::string("characters/") + c + "_happy");
@@ -65,6 +81,23 @@ TEST(PictureSet, HasEveryPictureTheContentNames) {
 
   for (const auto& name : wanted)
     EXPECT_TRUE(fs::is_regular_file(kPictures / (name + ".svg"))) << "missing " << name << ".svg";
+}
+
+// Scenes name pictures by their path under assets/; a word picture a scene uses but no table
+// lists (the letter game's) is only checked here.
+TEST(PictureSet, HasEveryPictureTheScenesName) {
+  const fs::path assets = fs::path(TAMAN_SOURCE_DIR) / "assets";
+  const std::regex named("\"(pictures/[^\"]+\\.svg)\"");
+  int found = 0;
+  for (const auto& entry : fs::directory_iterator(assets / "scenes")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator m(json.begin(), json.end(), named), end; m != end; ++m, ++found)
+      EXPECT_TRUE(fs::is_regular_file(assets / (*m)[1].str()))
+          << entry.path().filename() << " names missing " << (*m)[1];
+  }
+  EXPECT_GT(found, 0) << "no scene names a picture; has the path form changed?";
 }
 
 // The animations move these parts by id; a renamed group would leave a character frozen.
