@@ -48,7 +48,11 @@ SDL_Surface* SvgImage::Rasterize(int width, int height) const {
       cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
                                           CAIRO_FORMAT_ARGB32, width, height, surface->pitch);
   cairo_t* cr = cairo_create(target);
-  const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
+  // Stretched over the whole raster: a picture that must keep its proportions is given a
+  // rectangle of its own shape by its owner (Image::preserveAspect). librsvg alone would centre
+  // it and leave transparent bands, so a panel would draw narrower than its cell.
+  cairo_scale(cr, width / static_cast<double>(size_.x), height / static_cast<double>(size_.y));
+  const RsvgRectangle viewport{0, 0, static_cast<double>(size_.x), static_cast<double>(size_.y)};
   GError* gerror = nullptr;
   rsvg_handle_render_document(handle_, cr, &viewport, &gerror);
   if (gerror) g_error_free(gerror);  // a partly drawn picture still shows what it can

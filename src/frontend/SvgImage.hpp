@@ -23,8 +23,8 @@ class SvgImage {
 
   // The document's own size in pixels (its viewBox when it has no width and height).
   [[nodiscard]] Vector2 intrinsicSize() const noexcept { return size_; }
-  // The document fitted to width x height pixels; the caller frees the surface. Null if the size
-  // is empty or too large.
+  // The document stretched over width x height pixels; the caller frees the surface. Null if the
+  // size is empty or too large.
   [[nodiscard]] SDL_Surface* Rasterize(int width, int height) const;
 
  private:

@@ -12,7 +12,9 @@
 #include "platform/canvas/PixelImage.hpp"
 #include "platform/render/VectorPicture.hpp"
 #include "platform/ui/Camera.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace taman {
@@ -163,6 +165,49 @@ TEST(SceneRenderer, AnImageShowsItsRasterPictureInsteadOfItsVectorOne) {
   badge->SetPicture(nullptr);
   r.Render(h.world, 1280, 720);
   EXPECT_EQ(PixelAt(h.backend.surface(), 500, 720 - 90), 0xffffffu) << "a plain white rectangle";
+}
+
+// A wide picture on a squarer rectangle (a panel on a grid cell): without preserveAspect it covers
+// the whole rectangle, with it the picture keeps its shape and leaves bands above and below. The
+// same picture is shown at two sizes first, so a raster of another shape is in the cache.
+TEST(SceneRenderer, AnImageFillsItsRectangleUnlessItKeepsItsProportions) {
+  testing::Headless h(7, 1280, 720, "plain");  // canvas units are pixels
+  std::string error;
+  auto wide = VectorPicture::Parse(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100' viewBox='0 0 200 100'>"
+      "<rect width='200' height='100' fill='#00c800'/></svg>",
+      "pictures/wide.svg", &error);
+  ASSERT_TRUE(wide) << error;
+  SceneObject& canvas = h.world.CreateObject("Canvas");
+  canvas.AddComponent<RectTransform>();
+  canvas.AddComponent<Canvas>();
+  SceneObject& o = h.world.CreateObject("Panel", &canvas);
+  auto& rt = o.AddComponent<RectTransform>();
+  auto& image = o.AddComponent<Image>();
+  image.SetPicture(wide);
+  SceneRenderer& r = *h.backend.renderer();
+  SDL_Surface* s = h.backend.surface();
+  struct Case {
+    Vector2 size;
+    bool preserveAspect;
+    Uint32 nearTop;  // 4 px inside the rectangle's top edge, on its vertical centre line
+  };
+  const Case cases[] = {
+      {{240, 100}, false, 0x00c800u},  // wider than the picture: stretched across
+      {{216, 116}, false, 0x00c800u},  // reuses the first raster
+      {{120, 120}, false, 0x00c800u},
+      {{120, 120}, true, 0x202020u},  // 120 x 60 in the middle: the camera's background above
+  };
+  for (const Case& c : cases) {
+    rt.SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, c.size);
+    image.preserveAspect = c.preserveAspect;
+    r.Render(h.world, 1280, 720);
+    const int top = 360 - static_cast<int>(c.size.y / 2);
+    EXPECT_EQ(PixelAt(s, 640, top + 4), c.nearTop) << c.size.x << " x " << c.size.y;
+    EXPECT_EQ(PixelAt(s, 640 - static_cast<int>(c.size.x / 2) + 4, 360), 0x00c800u)
+        << "left edge of " << c.size.x << " x " << c.size.y;
+    EXPECT_EQ(PixelAt(s, 640, 360), 0x00c800u);
+  }
 }
 
 TEST(SceneRenderer, ColouringPagesShowTheirPaintAndRedrawWhenItChanges) {
