@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.hpp"
@@ -86,14 +89,14 @@ class SceneObject {
   template <class T>
   [[nodiscard]] T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && c->life().Alive()) return t;
+      if (auto* t = As<T>(c.get()); t && c->life().Alive()) return t;
     return nullptr;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && c->life().Alive()) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && c->life().Alive()) out.push_back(t);
     return out;
   }
   template <class T>
@@ -116,6 +119,23 @@ class SceneObject {
 
  private:
   friend class World;
+  // `c` as a T, or null. Layout and input ask every frame for components by type, and a failing
+  // dynamic_cast walks the class tree comparing type names; so the answer is kept per T for each
+  // concrete type met (few per T), and a type is looked at with dynamic_cast once.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+      const std::type_info* type = &typeid(*c);
+      for (const auto& [t, isT] : known)
+        if (t == type) return isT ? static_cast<T*>(c) : nullptr;
+      T* t = dynamic_cast<T*>(c);
+      known.emplace_back(type, t != nullptr);
+      return t;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
   void RefreshActiveInHierarchy(bool parentActive);
   void MarkTransformDirty() const;
   void UpdateWorldCache() const;
