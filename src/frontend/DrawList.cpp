@@ -17,6 +17,13 @@ Quad Quad::Sub(float x0, float y0, float x1, float y1) const noexcept {
 
 float Quad::width() const noexcept { return std::hypot(tr.x - tl.x, tr.y - tl.y); }
 float Quad::height() const noexcept { return std::hypot(bl.x - tl.x, bl.y - tl.y); }
+double Quad::angle() const noexcept {
+  const double a = std::atan2(tr.y - tl.y, tr.x - tl.x) * 180.0 / M_PI;
+  return std::fabs(a) < 1e-3 ? 0.0 : a;
+}
+bool Quad::mirrored() const noexcept {
+  return (tr.x - tl.x) * (bl.y - tl.y) - (tr.y - tl.y) * (bl.x - tl.x) < 0;
+}
 
 SDL_Color ToSdl(Color c) noexcept {
   auto b = [](float v) {
@@ -71,14 +78,10 @@ void DrawList::Texture(SDL_Texture* texture, const Quad& q, Color color, bool fl
   c.kind = Command::Kind::Texture;
   c.texture = texture;
   c.dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-  c.angle = std::atan2(q.tr.y - q.tl.y, q.tr.x - q.tl.x) * 180.0 / M_PI;
-  if (std::fabs(c.angle) < 1e-3) c.angle = 0;
-  // Down the quad's side should be clockwise of across it; otherwise the quad is mirrored.
-  const float cross = (q.tr.x - q.tl.x) * (q.bl.y - q.tl.y) - (q.tr.y - q.tl.y) * (q.bl.x - q.tl.x);
-  bool mirrored = cross < 0;
+  c.angle = q.angle();
   int flip = SDL_FLIP_NONE;
   if (flipX) flip ^= SDL_FLIP_HORIZONTAL;
-  if (flipY != mirrored) flip ^= SDL_FLIP_VERTICAL;
+  if (flipY != q.mirrored()) flip ^= SDL_FLIP_VERTICAL;
   c.flip = flip;
   c.color = col;
   c.content = content;

@@ -21,6 +21,10 @@ struct Quad {
   [[nodiscard]] SDL_FPoint At(float fx, float fy) const noexcept;
   [[nodiscard]] float width() const noexcept;
   [[nodiscard]] float height() const noexcept;
+  // Degrees the top side is turned by, clockwise on screen (0 when it is within 0.001).
+  [[nodiscard]] double angle() const noexcept;
+  // Whether down the side is anticlockwise of across the top: the quad shows its back.
+  [[nodiscard]] bool mirrored() const noexcept;
 };
 
 [[nodiscard]] SDL_Color ToSdl(Color c) noexcept;

@@ -4,6 +4,23 @@
 
 namespace taman {
 
+void PaintPicture(PaintContext& ctx, const VectorPictureRef& picture, const Quad& q, Color color,
+                  bool flipX, bool flipY) {
+  const float w = q.width(), h = q.height();
+  const double angle = q.angle();
+  if (angle != 0 && ctx.pictures.turnsInRaster() && !flipX && !flipY && !q.mirrored()) {
+    float bw = 0, bh = 0;
+    if (SDL_Texture* t = ctx.pictures.GetTurned(picture, w, h, angle, &bw, &bh)) {
+      const SDL_FPoint c = q.At(0.5f, 0.5f);
+      ctx.out.Texture(t, Quad{{c.x - bw / 2, c.y - bh / 2}, {c.x + bw / 2, c.y - bh / 2},
+                              {c.x - bw / 2, c.y + bh / 2}},
+                      color);
+      return;
+    }
+  }
+  ctx.out.Texture(ctx.pictures.Get(picture, w, h), q, color, flipX, flipY);
+}
+
 void PaintText(PaintContext& ctx, const std::string& text, float fontSize, float lineSpacing,
                const Quad& frame, float frameW, float frameH, float hx, float vy, bool wrap,
                Color color) {

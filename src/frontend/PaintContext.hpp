@@ -26,6 +26,10 @@ struct PaintContext {
   }
 };
 
+// Draws `picture` over `quad`, tinted by `color` and mirrored as asked.
+void PaintPicture(PaintContext& ctx, const VectorPictureRef& picture, const Quad& quad, Color color,
+                  bool flipX = false, bool flipY = false);
+
 // Draws a shaped text block into `frame` (a quad whose sides are `frameW` x `frameH` units),
 // placed by fractions (hx: 0 left .. 1 right; vy: 0 top .. 1 bottom) and aligned the same way,
 // at `unitPixels` screen pixels per unit of `fontSize`. Wraps to the frame's width if asked.

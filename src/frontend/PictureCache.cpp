@@ -17,15 +17,18 @@ constexpr float kReuseAbove = 1.2f;
 constexpr int kMaxSide = 4096;
 }  // namespace
 
-PictureCache::PictureCache(SDL_Renderer* renderer, DevLog* log) : renderer_(renderer), log_(log) {}
+PictureCache::PictureCache(SDL_Renderer* renderer, DevLog* log) : renderer_(renderer), log_(log) {
+  SDL_RendererInfo info{};
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+    turnsInRaster_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 PictureCache::~PictureCache() {
   for (auto& [key, e] : entries_)
     for (Raster& r : e.rasters) SDL_DestroyTexture(r.texture);
 }
 
-SDL_Texture* PictureCache::Get(const VectorPictureRef& picture, float width, float height) {
-  if (!picture || !(width >= 1) || !(height >= 1)) return nullptr;
+PictureCache::Entry* PictureCache::Open(const VectorPictureRef& picture) {
   Entry& e = entries_[picture.get()];
   e.lastUsed = frame_;
   if (!e.keep) e.keep = picture;
@@ -39,35 +42,73 @@ SDL_Texture* PictureCache::Get(const VectorPictureRef& picture, float width, flo
       return nullptr;
     }
   }
+  return &e;
+}
+
+SDL_Texture* PictureCache::Find(Entry& e, float width, float height, long turn, Raster** found) {
   // Very large requests are drawn from a capped raster, scaled up.
   const float cap = std::min(1.0f, kMaxSide / std::max(width, height));
   const int w = std::max(1, static_cast<int>(std::lround(width * cap)));
   const int h = std::max(1, static_cast<int>(std::lround(height * cap)));
   for (Raster& r : e.rasters) {
+    if (r.turn != turn) continue;
     const float fx = static_cast<float>(w) / r.width, fy = static_cast<float>(h) / r.height;
     if (fx >= kReuseBelow && fx <= kReuseAbove && fy >= kReuseBelow && fy <= kReuseAbove) {
       r.lastUsed = frame_;
+      *found = &r;
       return r.texture;
     }
   }
-  SDL_Surface* surface = e.svg->Rasterize(w, h);
+  Raster made{nullptr, w, h, frame_, turn, w, h};
+  SDL_Surface* surface =
+      turn == 0 ? e.svg->Rasterize(w, h)
+                : e.svg->RasterizeTurned(w, h, turn * kTurnStep, &made.boxWidth, &made.boxHeight);
   if (!surface) return nullptr;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
-  if (!texture) return nullptr;
+  if (!made.texture) return nullptr;
   ++rasterisations_;
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  // A picture shown at a new size usually stops being shown at the old one: keep at most three.
-  if (e.rasters.size() >= 3) {
-    auto oldest =
-        std::min_element(e.rasters.begin(), e.rasters.end(),
-                         [](const Raster& a, const Raster& b) { return a.lastUsed < b.lastUsed; });
+  SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+  // A picture shown at a new size usually stops being shown at the old one: keep at most three
+  // unturned rasters, and a bounded set of turned ones.
+  const std::size_t keep = turn == 0 ? 3 : kTurnedRasters;
+  const auto sameKind = [&](const Raster& r) { return (r.turn == 0) == (turn == 0); };
+  if (static_cast<std::size_t>(std::count_if(e.rasters.begin(), e.rasters.end(), sameKind)) >=
+      keep) {
+    auto oldest = e.rasters.end();
+    for (auto it = e.rasters.begin(); it != e.rasters.end(); ++it)
+      if (sameKind(*it) && (oldest == e.rasters.end() || it->lastUsed < oldest->lastUsed))
+        oldest = it;
     SDL_DestroyTexture(oldest->texture);
     e.rasters.erase(oldest);
   }
-  e.rasters.push_back({texture, w, h, frame_});
-  return texture;
+  e.rasters.push_back(made);
+  *found = &e.rasters.back();
+  return made.texture;
+}
+
+SDL_Texture* PictureCache::Get(const VectorPictureRef& picture, float width, float height) {
+  if (!picture || !(width >= 1) || !(height >= 1)) return nullptr;
+  Entry* e = Open(picture);
+  Raster* r = nullptr;
+  return e ? Find(*e, width, height, 0, &r) : nullptr;
+}
+
+SDL_Texture* PictureCache::GetTurned(const VectorPictureRef& picture, float width, float height,
+                                     double degrees, float* boxWidth, float* boxHeight) {
+  if (!picture || !(width >= 1) || !(height >= 1) || !std::isfinite(degrees)) return nullptr;
+  Entry* e = Open(picture);
+  if (!e) return nullptr;
+  long turn = std::lround(std::remainder(degrees, 360.0) / kTurnStep);
+  Raster* r = nullptr;
+  SDL_Texture* t = Find(*e, width, height, turn, &r);
+  if (!t) return nullptr;
+  // The raster's box, at the scale the picture is shown.
+  const float k = width / static_cast<float>(r->width);
+  if (boxWidth) *boxWidth = r->boxWidth * k;
+  if (boxHeight) *boxHeight = r->boxHeight * (height / static_cast<float>(r->height));
+  return t;
 }
 
 void PictureCache::EndFrame(std::uint64_t keepFrames) {

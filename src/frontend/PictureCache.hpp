@@ -1,6 +1,8 @@
 // PictureCache: SVG pictures as textures of one SDL renderer, rasterised with librsvg at the size
 // they are shown. A raster is reused while the shown size stays close to it and made again when
-// the size changes a lot; rasters unused for a while are dropped.
+// the size changes a lot; rasters unused for a while are dropped. The software renderer turns a
+// texture slowly (several ms for a card-sized picture), so there a turned picture is drawn turned
+// into a raster of its own, at steps of kTurnStep degrees, and that raster is drawn unturned.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,16 @@ class PictureCache {
 
   // A texture of `picture` for drawing at width x height pixels; null if it cannot be drawn.
   [[nodiscard]] SDL_Texture* Get(const VectorPictureRef& picture, float width, float height);
+  // Whether turned pictures should come from GetTurned (the renderer is the software one).
+  [[nodiscard]] bool turnsInRaster() const noexcept { return turnsInRaster_; }
+  // `picture` at width x height turned by `degrees` (clockwise on screen, rounded to kTurnStep)
+  // inside its bounding box, whose size in the same units as width and height is written to
+  // boxWidth x boxHeight. Null if it cannot be drawn.
+  [[nodiscard]] SDL_Texture* GetTurned(const VectorPictureRef& picture, float width, float height,
+                                       double degrees, float* boxWidth, float* boxHeight);
+  static constexpr double kTurnStep = 0.5;
+  // Turned rasters kept per picture: a gentle sway needs a dozen; a full spin is drawn afresh.
+  static constexpr std::size_t kTurnedRasters = 16;
   // Ends a frame: drops rasters not used for `keepFrames` frames.
   void EndFrame(std::uint64_t keepFrames = 180);
   [[nodiscard]] std::size_t rasterCount() const noexcept;
@@ -35,8 +47,10 @@ class PictureCache {
  private:
   struct Raster {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // the picture's size before it is turned
     std::uint64_t lastUsed = 0;
+    long turn = 0;              // in steps of kTurnStep; 0 for an unturned raster
+    int boxWidth = 0, boxHeight = 0;
   };
   struct Entry {
     VectorPictureRef keep;  // holds the picture so its address stays unique while cached
@@ -46,8 +60,13 @@ class PictureCache {
     std::uint64_t lastUsed = 0;
   };
 
+  // The entry of `picture` with its document parsed, or null when it cannot be drawn.
+  Entry* Open(const VectorPictureRef& picture);
+  SDL_Texture* Find(Entry& e, float width, float height, long turn, Raster** found);
+
   SDL_Renderer* renderer_;
   DevLog* log_;
+  bool turnsInRaster_ = false;
   std::map<const VectorPicture*, Entry> entries_;
   std::uint64_t frame_ = 0;
   std::uint64_t rasterisations_ = 0;

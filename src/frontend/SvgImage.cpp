@@ -5,6 +5,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace taman {
@@ -38,6 +39,34 @@ SvgImage::~SvgImage() {
 }
 
 SDL_Surface* SvgImage::Rasterize(int width, int height) const {
+  // Stretched over the whole raster: a picture that must keep its proportions is given a
+  // rectangle of its own shape by its owner (Image::preserveAspect). librsvg alone would centre
+  // it and leave transparent bands, so a panel would draw narrower than its cell.
+  return Draw(width, height, [&](cairo_t* cr) {
+    cairo_scale(cr, width / static_cast<double>(size_.x), height / static_cast<double>(size_.y));
+  });
+}
+
+SDL_Surface* SvgImage::RasterizeTurned(int width, int height, double degrees, int* boxWidth,
+                                       int* boxHeight) const {
+  if (width <= 0 || height <= 0) return nullptr;
+  const double radians = degrees * M_PI / 180.0;
+  const double c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+  const int bw = static_cast<int>(std::ceil(width * c + height * s - 1e-6));
+  const int bh = static_cast<int>(std::ceil(width * s + height * c - 1e-6));
+  if (boxWidth) *boxWidth = bw;
+  if (boxHeight) *boxHeight = bh;
+  // Cairo's y runs down the raster, so a positive turn is clockwise on screen, as SDL's is.
+  return Draw(bw, bh, [&](cairo_t* cr) {
+    cairo_translate(cr, bw / 2.0, bh / 2.0);
+    cairo_rotate(cr, radians);
+    cairo_translate(cr, -width / 2.0, -height / 2.0);
+    cairo_scale(cr, width / static_cast<double>(size_.x), height / static_cast<double>(size_.y));
+  });
+}
+
+SDL_Surface* SvgImage::Draw(int width, int height,
+                            const std::function<void(cairo_t*)>& place) const {
   if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return nullptr;
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -48,10 +77,7 @@ SDL_Surface* SvgImage::Rasterize(int width, int height) const {
       cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
                                           CAIRO_FORMAT_ARGB32, width, height, surface->pitch);
   cairo_t* cr = cairo_create(target);
-  // Stretched over the whole raster: a picture that must keep its proportions is given a
-  // rectangle of its own shape by its owner (Image::preserveAspect). librsvg alone would centre
-  // it and leave transparent bands, so a panel would draw narrower than its cell.
-  cairo_scale(cr, width / static_cast<double>(size_.x), height / static_cast<double>(size_.y));
+  place(cr);
   const RsvgRectangle viewport{0, 0, static_cast<double>(size_.x), static_cast<double>(size_.y)};
   GError* gerror = nullptr;
   rsvg_handle_render_document(handle_, cr, &viewport, &gerror);

@@ -2,6 +2,7 @@
 // SDL surface with straight (not premultiplied) alpha, ready to become a tinted texture.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 struct SDL_Surface;
 typedef struct _RsvgHandle RsvgHandle;
+typedef struct _cairo cairo_t;
 
 namespace taman {
 
@@ -26,9 +28,16 @@ class SvgImage {
   // The document stretched over width x height pixels; the caller frees the surface. Null if the
   // size is empty or too large.
   [[nodiscard]] SDL_Surface* Rasterize(int width, int height) const;
+  // The same picture turned by `degrees` (clockwise on screen) about its centre, on a raster of
+  // the turned rectangle's bounding box, whose size is written to boxWidth x boxHeight.
+  [[nodiscard]] SDL_Surface* RasterizeTurned(int width, int height, double degrees, int* boxWidth,
+                                             int* boxHeight) const;
 
  private:
   SvgImage() = default;
+  // A width x height raster with the document drawn after `place` set up the transform.
+  [[nodiscard]] SDL_Surface* Draw(int width, int height,
+                                  const std::function<void(cairo_t*)>& place) const;
   RsvgHandle* handle_ = nullptr;
   Vector2 size_;
 };

@@ -43,7 +43,7 @@ void PaintImage(PaintContext& ctx, const Image& image, Color color) {
     ctx.out.Fill(q, color);
     return;
   }
-  ctx.out.Texture(ctx.pictures.Get(image.picture, q.width(), q.height()), q, color);
+  PaintPicture(ctx, image.picture, q, color);
 }
 
 void PaintLabel(PaintContext& ctx, const Text& text, Color color) {

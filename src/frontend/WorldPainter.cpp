@@ -40,8 +40,7 @@ void PaintPicture(const View& v, const VectorRenderer& r) {
   const Vector2 size = r.WorldSize();
   if (!r.picture || size.x <= 0 || size.y <= 0) return;
   const Quad q = v.MapRect(r.object(), -size.x / 2, -size.y / 2, size.x / 2, size.y / 2);
-  SDL_Texture* t = v.ctx.pictures.Get(r.picture, q.width(), q.height());
-  v.ctx.out.Texture(t, q, r.color, r.flipX, r.flipY);
+  taman::PaintPicture(v.ctx, r.picture, q, r.color, r.flipX, r.flipY);
 }
 
 void PaintWorldText(const View& v, const WorldText& t) {

@@ -210,6 +210,43 @@ TEST(SceneRenderer, AnImageFillsItsRectangleUnlessItKeepsItsProportions) {
   }
 }
 
+// The software renderer turns a texture slowly, so a turned picture is drawn turned into a
+// raster of its own (at half-degree steps, a bounded number of them) and copied unturned.
+TEST(SceneRenderer, ATurnedPictureIsDrawnTurnedFromItsOwnRaster) {
+  testing::Headless h(7, 1280, 720, "plain");
+  std::string error;
+  auto bar = VectorPicture::Parse(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='40' viewBox='0 0 200 40'>"
+      "<rect width='200' height='40' fill='#00c800'/></svg>",
+      "pictures/bar.svg", &error);
+  ASSERT_TRUE(bar) << error;
+  SceneObject& canvas = h.world.CreateObject("Canvas");
+  canvas.AddComponent<RectTransform>();
+  canvas.AddComponent<Canvas>();
+  SceneObject& o = h.world.CreateObject("Bar", &canvas);
+  o.AddComponent<RectTransform>().SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 40});
+  o.AddComponent<Image>().SetPicture(bar);
+  o.SetLocalEulerAngles({0, 0, 30});  // anticlockwise on screen
+  SceneRenderer& r = *h.backend.renderer();
+  SDL_Surface* s = h.backend.surface();
+  r.Render(h.world, 1280, 720);
+  EXPECT_EQ(PixelAt(s, 640, 360), 0x00c800u);
+  EXPECT_EQ(PixelAt(s, 718, 315), 0x00c800u) << "90 px out along the turned bar";
+  EXPECT_EQ(PixelAt(s, 730, 370), 0x202020u) << "inside the unturned bar, outside the turned one";
+
+  PictureCache& cache = r.pictures();
+  ASSERT_TRUE(cache.turnsInRaster());
+  const auto made = cache.rasterisations();
+  o.SetLocalEulerAngles({0, 0, 30.1f});
+  r.Render(h.world, 1280, 720);
+  EXPECT_EQ(cache.rasterisations(), made) << "30.1 degrees is drawn from the 30 degree raster";
+  for (int degrees = 0; degrees < 360; ++degrees) {
+    o.SetLocalEulerAngles({0, 0, static_cast<float>(degrees)});
+    r.Render(h.world, 1280, 720);
+  }
+  EXPECT_LE(cache.rasterCount(), PictureCache::kTurnedRasters + 3) << "a full spin keeps a few";
+}
+
 TEST(SceneRenderer, ColouringPagesShowTheirPaintAndRedrawWhenItChanges) {
   testing::Headless h(7, 640, 360, "plain");
   auto& page = h.world.CreateObject("Page").AddComponent<ColoringCanvas>();
