@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Rewrites the flash-card decks of the "kenal ..." scenes from the tables in assets/content/
-# (after a teacher adds or edits a row). `scripts/decks.sh --check` only reports where a scene
-# and its table part. Builds the tool into build/ first (BUILD_DIR to use another folder).
+# Rewrites the decks of the flash-card, quiz and matching scenes from the tables in
+# assets/content/ (after a teacher adds or edits a row). `scripts/decks.sh --check` only reports
+# where a scene and its table part; `--scene "siapa saya.json"` takes one scene only. Builds the
+# tool into build/ first (BUILD_DIR to use another folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build}

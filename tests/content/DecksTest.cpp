@@ -1,6 +1,6 @@
-// The flash-card decks of the "kenal ..." scenes are what the content tables give (through the
-// same mapping scripts/decks.sh writes with), and the mapping refuses a table it cannot use,
-// naming the file, the line and the field.
+// The decks of the flash-card, quiz and matching scenes are what the content tables give
+// (through the same mapping scripts/decks.sh writes with), and the mapping refuses a table it
+// cannot use, naming the file, the line and the field.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +22,7 @@ using decks::Json;
 using decks::Table;
 
 const std::filesystem::path kRoot = TAMAN_SOURCE_DIR;
+const std::filesystem::path kAssets = kRoot / "assets";
 const std::vector<std::string> kVoices = {"Tamsa", "Dorvi", "Vessa"};
 
 std::string ReadText(const std::filesystem::path& file) {
@@ -49,18 +50,18 @@ std::string Refusal(F&& f) {
   return "";
 }
 
-TEST(ShippedDecks, EachKenalSceneShowsEveryRowOfItsTable) {
+TEST(ShippedDecks, EachSceneShowsEveryRowOfItsTable) {
   const std::vector<std::string> voices = decks::LoadVoices(kRoot / "tools/narration/voices.tsv");
   ASSERT_EQ(voices, kVoices) << "the narrators' order is the voice ids the app uses";
   for (const DeckSpec& spec : decks::ShippedDecks()) {
     SCOPED_TRACE(spec.scene);
     const Table table = Table::Load(kRoot / "assets/content" / spec.table);
-    const std::vector<Card> deck = decks::BuildDeck(spec, table, voices);
+    const std::vector<Card> deck = decks::BuildDeck(spec, table, voices, kAssets);
     EXPECT_EQ(deck.size(), table.rows().size());
     const std::string text = ReadText(kRoot / "assets/scenes" / spec.scene);
     ASSERT_FALSE(text.empty()) << spec.scene << " cannot be read";
     const Json scene = Json::parse(text);
-    const Json& current = decks::FindGameManager(scene, spec.scene).at("flashCard");
+    const Json& current = decks::SceneDeck(scene, spec);
     for (const decks::Difference& d : decks::CompareDeck(current, deck, spec.table)) {
       ADD_FAILURE() << spec.scene << ": " << d.what
                     << "\nRun scripts/decks.sh to rewrite the decks from assets/content.";
@@ -69,7 +70,7 @@ TEST(ShippedDecks, EachKenalSceneShowsEveryRowOfItsTable) {
       ADD_FAILURE() << spec.scene << ": " << problem;
     }
     // What a run of scripts/decks.sh would write is the file as it is.
-    EXPECT_TRUE(decks::RewriteScene(text, spec.scene, deck) == text)
+    EXPECT_TRUE(decks::RewriteScene(text, spec.scene, spec, deck) == text)
         << spec.scene << " is not in the layout scripts/decks.sh writes; run it";
   }
 }
@@ -114,13 +115,34 @@ const RefusalCase kRefusals[] = {
      "nombor.tsv:4: field 'number': '3' stands where the count 2 belongs"},
     {"a letter without its letter", DeckKind::Jawi, "jawi.tsv",
      "# letters\nid\tletter\tname\nalif\t\talif\n", "jawi.tsv:3: field 'letter': is empty"},
+    // The quizzes and boards show a word's picture: a row whose drawing is not there yet is
+    // refused, not left out of the deck.
+    {"a quiz word without its picture", DeckKind::WordQuiz, "kata.tsv",
+     "# words\nid\trumi\tsyllables\tjawi\tenglish\nkuda\tkuda\tku-da\tكودا\thorse\n"
+     "zirafah\tzirafah\tzi-ra-fah\tزيرافه\tgiraffe\n",
+     "kata.tsv:4: field 'id': 'zirafah' has no picture pictures/words/zirafah.svg"},
+    {"a board pair without its picture", DeckKind::JawiBoard, "kata.tsv",
+     "# words\nid\trumi\tjawi\nzirafah\tzirafah\tزيرافه\n",
+     "kata.tsv:3: field 'id': 'zirafah' has no picture pictures/words/zirafah.svg"},
+    {"a quiz colour without its splash", DeckKind::ColourQuiz, "warna.tsv",
+     "# colours\nid\trumi\tjawi\trgb\nperak\tperak\tڤيرق\t#C0C0C0\n",
+     "warna.tsv:3: field 'id': 'perak' has no picture pictures/colours/perak.svg"},
+    {"a quiz colour not written #RRGGBB", DeckKind::ColourQuiz, "warna.tsv",
+     "# colours\nid\trumi\tjawi\trgb\nmerah\tmerah\tميره\tred\n",
+     "warna.tsv:3: field 'rgb': 'red' is not a colour"},
+    {"a board pair without its Jawi word", DeckKind::WordBoard, "kata.tsv",
+     "# words\nid\trumi\tjawi\nkuda\tkuda\t\n", "kata.tsv:3: field 'jawi': is empty"},
+    {"a board table without the Jawi column", DeckKind::WordBoard, "kata.tsv",
+     "# words\nid\trumi\nkuda\tkuda\n", "kata.tsv:2: field 'jawi': no such column"},
+    {"a quiz letter without its small form", DeckKind::LetterQuiz, "rumi.tsv",
+     "# letters\nid\tcapital\tsmall\na\tA\t\n", "rumi.tsv:3: field 'small': is empty"},
 };
 
 TEST(DeckTables, AreRefusedNamingTheFileLineAndField) {
   for (const RefusalCase& c : kRefusals) {
     SCOPED_TRACE(c.what);
     const std::string message = Refusal(
-        [&] { (void)decks::BuildDeck(Spec(c.kind), Table::Parse(c.text, c.name), kVoices); });
+        [&] { (void)decks::BuildDeck(Spec(c.kind), Table::Parse(c.text, c.name), kVoices, kAssets); });
     EXPECT_EQ(message.rfind(c.message, 0), 0u) << "message: '" << message << "'";
   }
 }
@@ -145,7 +167,8 @@ const char* const kTwoWords =
 
 TEST(DeckMapping, AWordCardHasItsPictureNameClipsSyllablesAndJawiSpelling) {
   const std::vector<Card> deck =
-      decks::BuildDeck(Spec(DeckKind::Kata), Table::Parse(kTwoWords, "kata.tsv"), {"A", "B"});
+      decks::BuildDeck(Spec(DeckKind::Kata), Table::Parse(kTwoWords, "kata.tsv"), {"A", "B"},
+                       kAssets);
   ASSERT_EQ(deck.size(), 2u);
   EXPECT_EQ(deck[1].rowId, "kereta");
   EXPECT_EQ(deck[1].line, 4);
@@ -167,28 +190,100 @@ TEST(DeckMapping, CardColoursCycleThroughThePaletteAndColourCardsTakeTheirOwn) {
   for (char c = 'a'; c <= 'j'; ++c) {
     rumi += std::string(1, c) + "\t" + char(c - 32) + "\t" + c + "\tx\n";
   }
+  const Table letterTable = Table::Parse(rumi, "rumi.tsv");
   const std::vector<Card> letters =
-      decks::BuildDeck(Spec(DeckKind::Rumi), Table::Parse(rumi, "rumi.tsv"), kVoices);
+      decks::BuildDeck(Spec(DeckKind::Rumi), letterTable, kVoices, kAssets);
   ASSERT_EQ(letters.size(), 10u);
   EXPECT_EQ(letters[0].json["color"], "#FFCDD2");
   EXPECT_EQ(letters[7].json["color"], "#B2DFDB");
   EXPECT_EQ(letters[8].json["color"], letters[0].json["color"]) << "eight colours, then again";
   EXPECT_EQ(letters[9].json["words"][0]["sukuKata"], Json::array({"J j"}));
 
-  const std::vector<Card> colours = decks::BuildDeck(
-      Spec(DeckKind::Warna),
-      Table::Parse("id\trumi\tjawi\trgb\nmerah_jambu\tmerah jambu\tميره جمبو\t#F48FB1\n",
-                   "warna.tsv"),
-      kVoices);
-  EXPECT_EQ(colours[0].json["color"], "#F48FB1");
-  EXPECT_EQ(colours[0].json["alphabet"], "merah jambu");
-  EXPECT_EQ(colours[0].json["picture"], "pictures/colours/merah_jambu.svg");
+  // The quizzes have a palette of their own, the boards' row backgrounds another.
+  const std::vector<Card> quiz =
+      decks::BuildDeck(Spec(DeckKind::LetterQuiz), letterTable, kVoices, kAssets);
+  ASSERT_EQ(quiz.size(), 10u);
+  EXPECT_EQ(quiz[0].json["color"], "#FF8A65");
+  EXPECT_EQ(quiz[7].json["color"], "#7986CB");
+  EXPECT_EQ(quiz[8].json["color"], quiz[0].json["color"]);
+  std::string words = "id\trumi\tjawi\n";
+  for (const char* w : {"kuda", "buku", "ikan", "baju", "batu", "bola", "kucing", "ayam", "rumah"}) {
+    words += std::string(w) + "\t" + w + "\tج\n";
+  }
+  const std::vector<Card> pairs = decks::BuildDeck(
+      Spec(DeckKind::WordBoard), Table::Parse(words, "kata.tsv"), kVoices, kAssets);
+  ASSERT_EQ(pairs.size(), 9u);
+  EXPECT_EQ(pairs[0].json["colorBg"], "#FFCC80");
+  EXPECT_EQ(pairs[7].json["colorBg"], "#9FA8DA");
+  EXPECT_EQ(pairs[8].json["colorBg"], pairs[0].json["colorBg"]);
+
+  const Table colourTable = Table::Parse(
+      "id\trumi\tjawi\trgb\nmerah_jambu\tmerah jambu\tميره جمبو\t#F48FB1\n", "warna.tsv");
+  for (const DeckKind kind : {DeckKind::Warna, DeckKind::ColourQuiz}) {
+    const std::vector<Card> colours = decks::BuildDeck(Spec(kind), colourTable, kVoices, kAssets);
+    EXPECT_EQ(colours[0].json["color"], "#F48FB1");
+    EXPECT_EQ(colours[0].json.value("alphabet", colours[0].json.value("name", "")),
+              "merah jambu");
+    EXPECT_EQ(colours[0].json["picture"], "pictures/colours/merah_jambu.svg");
+  }
+}
+
+// What each quiz and board reads of a card (the fields and their order are the records' own).
+struct QuizCardCase {
+  DeckKind kind;
+  const char* table;
+  const char* text;
+  const char* want;  // the second card (the first when there is one)
+};
+
+const QuizCardCase kQuizCards[] = {
+    {DeckKind::WordQuiz, "kata.tsv", kTwoWords,
+     R"({"name": "kereta", "color": "#4FC3F7", "picture": "pictures/words/kereta.svg",
+         "audioAlphabet": "audio/narration/A/kata_kereta.wav", "audioPopup": "audio/sfx/pop.wav"})"},
+    // The game upper-cases the name for the capital-letter side.
+    {DeckKind::LetterQuiz, "rumi.tsv", "id\tcapital\tsmall\tname\nq\tQ\tq\tkiu\n",
+     R"({"name": "q", "color": "#FF8A65", "audioAlphabet": "audio/narration/A/huruf_rumi_q.wav",
+         "audioPopup": "audio/sfx/pop.wav"})"},
+    {DeckKind::ColourQuiz, "warna.tsv", "id\trumi\tjawi\trgb\nemas\temas\tامس\t#FFC107\n",
+     R"({"name": "emas", "color": "#FFC107", "picture": "pictures/colours/emas.svg",
+         "audioAlphabet": "audio/narration/A/warna_emas.wav", "audioPopup": "audio/sfx/pop.wav"})"},
+    {DeckKind::WordBoard, "kata.tsv", kTwoWords,
+     R"({"arabWord": "كريتا", "colorBg": "#81D4FA",
+         "audioAlphabet": "audio/narration/A/kata_kereta.wav",
+         "svgArabWord": "pictures/words/kereta.svg"})"},
+    {DeckKind::JawiBoard, "kata.tsv", kTwoWords,
+     R"({"jawiWord": "كريتا", "colorBg": "#81D4FA",
+         "audioAlphabet": "audio/narration/A/kata_kereta.wav",
+         "svgArabWord": "pictures/words/kereta.svg"})"},
+};
+
+TEST(DeckMapping, QuizAndBoardCardsHoldTheWordItsPictureAndOneClipInTheFirstVoice) {
+  for (const QuizCardCase& c : kQuizCards) {
+    SCOPED_TRACE(c.text);
+    const std::vector<Card> deck = decks::BuildDeck(Spec(c.kind), Table::Parse(c.text, c.table),
+                                                    {"A", "B"}, kAssets);
+    ASSERT_FALSE(deck.empty());
+    const Json want = Json::parse(c.want);
+    // Compared as text so that the order of the fields counts too.
+    EXPECT_EQ(deck.back().json.dump(), want.dump());
+  }
 }
 
 // ---- scenes ------------------------------------------------------------------------------------
 
-// A small scene in the shipped layout: a camera, the deck controller among other fields, a
+// A small scene in the shipped layout: a camera, the deck's component among other fields, a
 // template.
+Json SceneAround(const Json& holder) {
+  Json scene;
+  scene["objects"] = Json::array(
+      {Json{{"name", "Main Camera"},
+            {"position", Json::array({0, 0, -10})},
+            {"components", Json::array({Json{{"type", "Camera"}, {"orthographicSize", 5}}})}},
+       Json{{"name", "_SCRIPTS_"}, {"components", Json::array({holder})}}});
+  scene["templates"] = Json::array({Json{{"name", "CardDetails"}, {"id", "jawi_alif"}}});
+  return scene;
+}
+
 Json FixtureScene(const Json& deck, const char* learnType = "words") {
   Json manager;
   manager["type"] = "GameManager";
@@ -197,38 +292,75 @@ Json FixtureScene(const Json& deck, const char* learnType = "words") {
   manager["learnType"] = learnType;
   manager["flashCard"] = deck;
   manager["ParticleEffectLifetimes"] = Json::array({2.5});
-  Json scene;
-  scene["objects"] = Json::array(
-      {Json{{"name", "Main Camera"},
-            {"position", Json::array({0, 0, -10})},
-            {"components", Json::array({Json{{"type", "Camera"}, {"orthographicSize", 5}}})}},
-       Json{{"name", "_SCRIPTS_"}, {"components", Json::array({manager})}}});
-  scene["templates"] = Json::array({Json{{"name", "CardDetails"}, {"id", "jawi_alif"}}});
-  return scene;
+  return SceneAround(manager);
+}
+
+Json QuizScene(const Json& deck, const char* gameType, int choices) {
+  Json quiz;
+  quiz["type"] = "GameManagerSiapaSaya";
+  quiz["gameType"] = gameType;
+  quiz["flashCard"] = deck;
+  quiz["totalSetOfAnswer"] = choices;
+  quiz["totalQuestion"] = 10;
+  return SceneAround(quiz);
+}
+
+Json BoardScene(const char* type, const Json& deck, int rows) {
+  Json board;
+  board["type"] = type;
+  board["sampleQuestions"] = deck;
+  board["goQuestion"] = Json::array();
+  for (int i = 0; i < rows; ++i) board["goQuestion"].push_back("Question" + std::to_string(i));
+  board["totalDestination"] = rows;
+  return SceneAround(board);
+}
+
+Json Cards(const std::vector<Card>& deck) {
+  Json cards = Json::array();
+  for (const Card& c : deck) cards.push_back(c.json);
+  return cards;
 }
 
 TEST(DeckScenes, ARewriteReplacesOnlyTheDeckAndASecondOneChangesNothing) {
-  const std::vector<Card> deck =
-      decks::BuildDeck(Spec(DeckKind::Kata), Table::Parse(kTwoWords, "kata.tsv"), kVoices);
+  const Table words = Table::Parse(kTwoWords, "kata.tsv");
+  const std::vector<Card> deck = decks::BuildDeck(Spec(DeckKind::Kata), words, kVoices, kAssets);
   const Json stale = FixtureScene(Json::array({deck[1].json}));
   for (const std::string end : {"", "\n"}) {
     SCOPED_TRACE(end.empty() ? "no line break at the end" : "a line break at the end");
     const std::string before = stale.dump(1) + end;
     ASSERT_TRUE(decks::InWrittenLayout(before));
-    const std::string after = decks::RewriteScene(before, "fixture.json", deck);
+    const std::string after =
+        decks::RewriteScene(before, "fixture.json", Spec(DeckKind::Kata), deck);
     Json expected = stale;
     expected["objects"][1]["components"][0]["flashCard"] = Json::array({deck[0].json, deck[1].json});
     EXPECT_EQ(after, expected.dump(1) + end);
-    EXPECT_EQ(decks::RewriteScene(after, "fixture.json", deck), after);
+    EXPECT_EQ(decks::RewriteScene(after, "fixture.json", Spec(DeckKind::Kata), deck), after);
     EXPECT_TRUE(decks::CompareDeck(Json::parse(after)["objects"][1]["components"][0]["flashCard"],
                                    deck, "kata.tsv")
                     .empty());
   }
+
+  // A board's pairs go into its sampleQuestions; its other fields stay as they were.
+  const DeckSpec& board = Spec(DeckKind::JawiBoard);
+  const std::vector<Card> pairs = decks::BuildDeck(board, words, kVoices, kAssets);
+  const Json staleBoard = BoardScene(board.component, Json::array({pairs[1].json}), 3);
+  const std::string after =
+      decks::RewriteScene(staleBoard.dump(1), "board.json", board, pairs);
+  Json expected = staleBoard;
+  expected["objects"][1]["components"][0]["sampleQuestions"] = Cards(pairs);
+  EXPECT_EQ(after, expected.dump(1));
+  EXPECT_EQ(decks::SceneDeck(Json::parse(after), board), Cards(pairs));
+  // A quiz deck is not a flash-card deck: the rewrite looks for the quiz's own component.
+  EXPECT_EQ(Refusal([&] {
+              (void)decks::RewriteScene(staleBoard.dump(1), "board.json",
+                                        Spec(DeckKind::WordQuiz), pairs);
+            }),
+            "board.json: expected one GameManagerSiapaSaya component, found 0");
 }
 
 TEST(DeckScenes, TheCheckNamesTheRowOfEveryCardThatDiffers) {
   const std::vector<Card> deck =
-      decks::BuildDeck(Spec(DeckKind::Kata), Table::Parse(kTwoWords, "kata.tsv"), kVoices);
+      decks::BuildDeck(Spec(DeckKind::Kata), Table::Parse(kTwoWords, "kata.tsv"), kVoices, kAssets);
   Json edited = deck[1].json;
   edited["words"][1]["sukuKata"][0] = "كرتا";
   const auto diffs = decks::CompareDeck(Json::array({deck[0].json, edited}), deck, "kata.tsv");
@@ -247,27 +379,36 @@ TEST(DeckScenes, TheCheckNamesTheRowOfEveryCardThatDiffers) {
   ASSERT_EQ(longer.size(), 1u);
   EXPECT_EQ(longer[0].rowId, "");
   EXPECT_EQ(longer[0].what, "card 2 (kuda) has no row in kata.tsv");
+
+  // A pair is called by its word: the board's cards have no "alphabet".
+  const std::vector<Card> pairs = decks::BuildDeck(
+      Spec(DeckKind::WordBoard), Table::Parse(kTwoWords, "kata.tsv"), kVoices, kAssets);
+  const auto extra = decks::CompareDeck(Json::array({pairs[0].json, pairs[1].json, pairs[1].json}),
+                                        pairs, "kata.tsv");
+  ASSERT_EQ(extra.size(), 1u);
+  EXPECT_EQ(extra[0].what, "card 2 (كريتا) has no row in kata.tsv");
 }
 
 TEST(DeckScenes, ASceneWithoutOneDeckControllerOrItsLetterTemplatesIsRefused) {
   const std::vector<Card> none;
+  const DeckSpec& kata = Spec(DeckKind::Kata);
   Json two = FixtureScene(Json::array());
   two["objects"][0]["components"].push_back(
       Json{{"type", "GameManager"}, {"flashCard", Json::array()}});
-  EXPECT_EQ(Refusal([&] { (void)decks::RewriteScene(two.dump(1), "two.json", none); }),
+  EXPECT_EQ(Refusal([&] { (void)decks::RewriteScene(two.dump(1), "two.json", kata, none); }),
             "two.json: expected one GameManager component, found 2");
   Json zero = FixtureScene(Json::array());
   zero["objects"].erase(1);
-  EXPECT_EQ(Refusal([&] { (void)decks::RewriteScene(zero.dump(1), "zero.json", none); }),
+  EXPECT_EQ(Refusal([&] { (void)decks::RewriteScene(zero.dump(1), "zero.json", kata, none); }),
             "zero.json: expected one GameManager component, found 0");
-  EXPECT_EQ(Refusal([&] { (void)decks::RewriteScene("{\"objects\": [", "cut.json", none); })
+  EXPECT_EQ(Refusal([&] { (void)decks::RewriteScene("{\"objects\": [", "cut.json", kata, none); })
                 .rfind("cut.json: ", 0),
             0u);
 
   // A Jawi letter shows its forms from a template of the scene named after it.
   const DeckSpec& jawi = Spec(DeckKind::Jawi);
   const std::vector<Card> letters = decks::BuildDeck(
-      jawi, Table::Parse("id\tletter\nalif\tا\nba\tب\n", "jawi.tsv"), kVoices);
+      jawi, Table::Parse("id\tletter\nalif\tا\nba\tب\n", "jawi.tsv"), kVoices, kAssets);
   EXPECT_EQ(letters[1].json["goAnimation"], "jawi_ba");
   const Json scene = FixtureScene(Json::array(), "aplhabets");
   EXPECT_EQ(decks::SceneProblems(scene, jawi, letters),
@@ -277,6 +418,38 @@ TEST(DeckScenes, ASceneWithoutOneDeckControllerOrItsLetterTemplatesIsRefused) {
   EXPECT_EQ(decks::SceneProblems(wrongMode, jawi, {letters[0]}),
             (std::vector<std::string>{"its GameManager's learnType is \"words\", a jawi.tsv deck "
                                       "needs \"aplhabets\""}));
+}
+
+TEST(DeckScenes, AQuizOrBoardWithTooFewCardsForItsChoicesOrRowsIsRefused) {
+  const Table words = Table::Parse(kTwoWords, "kata.tsv");
+  const DeckSpec& quiz = Spec(DeckKind::WordQuiz);
+  const std::vector<Card> two = decks::BuildDeck(quiz, words, kVoices, kAssets);
+  EXPECT_TRUE(decks::SceneProblems(QuizScene(Json::array(), "siapaSaya", 2), quiz, two).empty());
+  EXPECT_EQ(decks::SceneProblems(QuizScene(Json::array(), "siapaSaya", 3), quiz, two),
+            (std::vector<std::string>{"its deck of 2 cards from kata.tsv cannot fill the 3 "
+                                      "choices of a question (totalSetOfAnswer)"}));
+  // The capital and small letter quizzes share a table; each scene must play its own game.
+  const DeckSpec* big = nullptr;
+  for (const DeckSpec& s : decks::ShippedDecks()) {
+    if (std::string(s.scene) == "huruf besar.json") big = &s;
+  }
+  ASSERT_NE(big, nullptr);
+  const std::vector<Card> letters = decks::BuildDeck(
+      *big, Table::Parse("id\tcapital\tsmall\na\tA\ta\nb\tB\tb\nc\tC\tc\n", "rumi.tsv"), kVoices,
+      kAssets);
+  EXPECT_TRUE(decks::SceneProblems(QuizScene(Json::array(), "bigAlphabet", 3), *big, letters)
+                  .empty());
+  EXPECT_EQ(decks::SceneProblems(QuizScene(Json::array(), "smallAlphabet", 3), *big, letters),
+            (std::vector<std::string>{"its GameManagerSiapaSaya's gameType is \"smallAlphabet\", "
+                                      "a rumi.tsv deck needs \"bigAlphabet\""}));
+
+  const DeckSpec& board = Spec(DeckKind::WordBoard);
+  const std::vector<Card> pairs = decks::BuildDeck(board, words, kVoices, kAssets);
+  EXPECT_TRUE(
+      decks::SceneProblems(BoardScene(board.component, Json::array(), 2), board, pairs).empty());
+  EXPECT_EQ(decks::SceneProblems(BoardScene(board.component, Json::array(), 3), board, pairs),
+            (std::vector<std::string>{"its 2 pairs from kata.tsv cannot fill the 3 rows of a "
+                                      "board (goQuestion)"}));
 }
 
 }  // namespace

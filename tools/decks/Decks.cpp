@@ -13,6 +13,14 @@ namespace {
 // The card faces of the letter, number and word decks cycle through these, card by card.
 constexpr std::array<const char*, 8> kCardPalette = {"#FFCDD2", "#FFE0B2", "#FFF59D", "#C8E6C9",
                                                      "#B3E5FC", "#D1C4E9", "#F8BBD0", "#B2DFDB"};
+// The quiz cards and the matching boards' rows cycle through these.
+constexpr std::array<const char*, 8> kQuizPalette = {"#FF8A65", "#4FC3F7", "#AED581", "#FFD54F",
+                                                     "#BA68C8", "#F06292", "#4DB6AC", "#7986CB"};
+constexpr std::array<const char*, 8> kBoardPalette = {"#FFCC80", "#81D4FA", "#C5E1A5", "#FFF59D",
+                                                      "#CE93D8", "#F48FB1", "#80CBC4", "#9FA8DA"};
+// The card fields that name a picture the game draws.
+constexpr std::array<const char*, 4> kPictureFields = {"picture", "pictureAlphabet",
+                                                       "svgArabWord", "svgName"};
 constexpr const char* kPop = "audio/sfx/pop.wav";
 // What a number card repeats, once for each unit of its count.
 constexpr const char* kCountingPicture = "pictures/numbers/belon.svg";
@@ -125,13 +133,43 @@ std::vector<const char*> ColumnsOf(DeckKind kind) {
       return {"id", "rumi", "jawi", "rgb"};
     case DeckKind::Kata:
       return {"id", "rumi", "syllables", "jawi"};
+    case DeckKind::WordQuiz:
+      return {"id", "rumi"};
+    case DeckKind::LetterQuiz:
+      return {"id", "small"};
+    case DeckKind::ColourQuiz:
+      return {"id", "rumi", "rgb"};
+    case DeckKind::WordBoard:
+    case DeckKind::JawiBoard:
+      return {"id", "jawi"};
   }
   return {};
+}
+
+const std::string& Colour(const RowReader& row) {
+  const std::string& rgb = row.Required("rgb");
+  if (!IsRgb(rgb)) row.Fail("rgb", "'" + rgb + "' is not a colour written #RRGGBB");
+  return rgb;
+}
+
+// A quiz card: the game upper- or lower-cases `name` in the letter quizzes; its one clip is in
+// the first narrator's voice, which the player swaps for the chosen one.
+Json QuizCard(const std::string& name, const std::string& colour, const std::string& picture,
+              const std::string& clip, const std::vector<std::string>& voices) {
+  Json card;
+  card["name"] = name;
+  card["color"] = colour;
+  if (!picture.empty()) card["picture"] = picture;
+  card["audioAlphabet"] = "audio/narration/" + voices.front() + "/" + clip + ".wav";
+  card["audioPopup"] = kPop;
+  return card;
 }
 
 Json MakeCard(DeckKind kind, const RowReader& row, const std::string& id, std::size_t position,
               const std::vector<std::string>& voices) {
   const std::string paletteColour = kCardPalette[position % kCardPalette.size()];
+  const std::string quizColour = kQuizPalette[position % kQuizPalette.size()];
+  const std::string boardColour = kBoardPalette[position % kBoardPalette.size()];
   Json card;
   switch (kind) {
     case DeckKind::Jawi:
@@ -168,8 +206,7 @@ Json MakeCard(DeckKind kind, const RowReader& row, const std::string& id, std::s
       break;
     }
     case DeckKind::Warna: {
-      const std::string& rgb = row.Required("rgb");
-      if (!IsRgb(rgb)) row.Fail("rgb", "'" + rgb + "' is not a colour written #RRGGBB");
+      const std::string& rgb = Colour(row);
       const std::string& rumi = row.Required("rumi");
       card["alphabet"] = rumi;
       card["color"] = rgb;
@@ -199,39 +236,82 @@ Json MakeCard(DeckKind kind, const RowReader& row, const std::string& id, std::s
       card["words"] = Json::array({std::move(reading), OneWord("", row.Required("jawi"))});
       break;
     }
+    case DeckKind::WordQuiz:
+      card = QuizCard(row.Required("rumi"), quizColour, "pictures/words/" + id + ".svg",
+                      "kata_" + id, voices);
+      break;
+    case DeckKind::LetterQuiz:
+      card = QuizCard(row.Required("small"), quizColour, "", "huruf_rumi_" + id, voices);
+      break;
+    case DeckKind::ColourQuiz:
+      // The question and the choices are tinted with the colour itself.
+      card = QuizCard(row.Required("rumi"), Colour(row), "pictures/colours/" + id + ".svg",
+                      "warna_" + id, voices);
+      break;
+    case DeckKind::WordBoard:
+    case DeckKind::JawiBoard:
+      // The same pair either way round: the board shows the picture and the card the word, or
+      // the reverse; only the record's name for the word differs.
+      card[kind == DeckKind::WordBoard ? "arabWord" : "jawiWord"] = row.Required("jawi");
+      card["colorBg"] = boardColour;
+      card["audioAlphabet"] = "audio/narration/" + voices.front() + "/kata_" + id + ".wav";
+      card["svgArabWord"] = "pictures/words/" + id + ".svg";
+      break;
   }
   return card;
 }
 
-// Every GameManager component under `objects`, children included.
+// What a difference message calls a card: its word or letter.
+std::string CardLabel(const Json& card) {
+  if (card.is_object()) {
+    for (const char* key : {"alphabet", "name", "arabWord", "jawiWord"}) {
+      if (auto it = card.find(key); it != card.end() && it->is_string()) {
+        return it->get<std::string>();
+      }
+    }
+  }
+  return "?";
+}
+
+// Every component of type `type` under `objects`, children included.
 template <typename J>
-void CollectGameManagers(J& objects, std::vector<J*>& found) {
+void CollectComponents(J& objects, std::string_view type, std::vector<J*>& found) {
   if (!objects.is_array()) return;
   for (auto& object : objects) {
     if (!object.is_object()) continue;
     if (auto components = object.find("components");
         components != object.end() && components->is_array()) {
       for (auto& component : *components) {
-        if (component.is_object() && component.value("type", "") == "GameManager") {
+        if (!component.is_object()) continue;
+        const auto t = component.find("type");
+        if (t != component.end() && t->is_string() && t->template get<std::string>() == type) {
           found.push_back(&component);
         }
       }
     }
     if (auto children = object.find("children"); children != object.end()) {
-      CollectGameManagers(*children, found);
+      CollectComponents(*children, type, found);
     }
   }
 }
 
 template <typename J>
-J& FindGameManagerIn(J& scene, const std::string& sceneName) {
+J& FindComponentIn(J& scene, const std::string& sceneName, std::string_view type) {
   std::vector<J*> found;
-  if (scene.is_object() && scene.contains("objects")) CollectGameManagers(scene["objects"], found);
+  if (scene.is_object() && scene.contains("objects")) {
+    CollectComponents(scene["objects"], type, found);
+  }
   if (found.size() != 1) {
-    throw DeckError(sceneName + ": expected one GameManager component, found " +
+    throw DeckError(sceneName + ": expected one " + std::string(type) + " component, found " +
                     std::to_string(found.size()));
   }
   return *found.front();
+}
+
+// A whole-number field of a component, or `otherwise` when it has none.
+long long IntField(const Json& component, const char* field, long long otherwise) {
+  const auto it = component.find(field);
+  return it != component.end() && it->is_number_integer() ? it->get<long long>() : otherwise;
 }
 
 std::string Dump(const Json& j) { return j.dump(1); }
@@ -308,13 +388,33 @@ std::string Table::Where(const Row& row, std::string_view column) const {
 }
 
 const std::vector<DeckSpec>& ShippedDecks() {
+  constexpr const char* kCards = "GameManager";
+  constexpr const char* kQuiz = "GameManagerSiapaSaya";
   static const std::vector<DeckSpec> decks = {
-      {DeckKind::Jawi, "kenal huruf jawi.json", "jawi.tsv", "aplhabets"},
-      {DeckKind::Hijaiyah, "kenal huruf hijaiyah.json", "hijaiyah.tsv", "aplhabets"},
-      {DeckKind::Rumi, "kenal huruf rumi.json", "rumi.tsv", "aplhabets"},
-      {DeckKind::Nombor, "kenal nombor.json", "nombor.tsv", "numbers"},
-      {DeckKind::Warna, "kenal warna.json", "warna.tsv", "colors"},
-      {DeckKind::Kata, "kenal perkataan.json", "kata.tsv", "words"},
+      {DeckKind::Jawi, "kenal huruf jawi.json", "jawi.tsv", kCards, "flashCard", "learnType",
+       "aplhabets"},
+      {DeckKind::Hijaiyah, "kenal huruf hijaiyah.json", "hijaiyah.tsv", kCards, "flashCard",
+       "learnType", "aplhabets"},
+      {DeckKind::Rumi, "kenal huruf rumi.json", "rumi.tsv", kCards, "flashCard", "learnType",
+       "aplhabets"},
+      {DeckKind::Nombor, "kenal nombor.json", "nombor.tsv", kCards, "flashCard", "learnType",
+       "numbers"},
+      {DeckKind::Warna, "kenal warna.json", "warna.tsv", kCards, "flashCard", "learnType",
+       "colors"},
+      {DeckKind::Kata, "kenal perkataan.json", "kata.tsv", kCards, "flashCard", "learnType",
+       "words"},
+      {DeckKind::WordQuiz, "siapa saya.json", "kata.tsv", kQuiz, "flashCard", "gameType",
+       "siapaSaya"},
+      {DeckKind::LetterQuiz, "huruf kecil.json", "rumi.tsv", kQuiz, "flashCard", "gameType",
+       "smallAlphabet"},
+      {DeckKind::LetterQuiz, "huruf besar.json", "rumi.tsv", kQuiz, "flashCard", "gameType",
+       "bigAlphabet"},
+      {DeckKind::ColourQuiz, "padan warna.json", "warna.tsv", kQuiz, "flashCard", "gameType",
+       "colorMatching"},
+      {DeckKind::WordBoard, "padankan perkataan.json", "kata.tsv", "MiniGamePadankanPerkataan",
+       "sampleQuestions", nullptr, nullptr},
+      {DeckKind::JawiBoard, "padankan rumi jawi.json", "kata.tsv", "MiniGamePadankanRumiJawi",
+       "sampleQuestions", nullptr, nullptr},
   };
   return decks;
 }
@@ -336,7 +436,8 @@ std::vector<std::string> LoadVoices(const std::filesystem::path& voicesTsv) {
 }
 
 std::vector<Card> BuildDeck(const DeckSpec& spec, const Table& table,
-                            const std::vector<std::string>& voices) {
+                            const std::vector<std::string>& voices,
+                            const std::filesystem::path& assets) {
   if (voices.empty()) throw DeckError("no narrators to name the clips by");
   for (const char* column : ColumnsOf(spec.kind)) (void)table.Column(column);
   const char* idColumn = spec.kind == DeckKind::Nombor ? "number" : "id";
@@ -357,17 +458,39 @@ std::vector<Card> BuildDeck(const DeckSpec& spec, const Table& table,
                                std::to_string(deck.size() + 1) +
                                " belongs (the numbers run from 1 in order)");
     }
-    deck.push_back(Card{id, row.line, MakeCard(spec.kind, cells, id, deck.size(), voices)});
+    Json card = MakeCard(spec.kind, cells, id, deck.size(), voices);
+    // A card without its picture would show an empty frame: the row waits for its drawing.
+    for (const char* field : kPictureFields) {
+      const auto it = card.find(field);
+      if (it == card.end()) continue;
+      const std::string picture = it->get<std::string>();
+      if (!std::filesystem::is_regular_file(assets / picture)) {
+        cells.Fail(idColumn, "'" + id + "' has no picture " + picture + " (not found in " +
+                                 assets.string() + ")");
+      }
+    }
+    deck.push_back(Card{id, row.line, std::move(card)});
   }
   return deck;
 }
 
-Json& FindGameManager(Json& scene, const std::string& sceneName) {
-  return FindGameManagerIn(scene, sceneName);
+Json& FindComponent(Json& scene, const std::string& sceneName, std::string_view type) {
+  return FindComponentIn(scene, sceneName, type);
 }
 
-const Json& FindGameManager(const Json& scene, const std::string& sceneName) {
-  return FindGameManagerIn(scene, sceneName);
+const Json& FindComponent(const Json& scene, const std::string& sceneName,
+                          std::string_view type) {
+  return FindComponentIn(scene, sceneName, type);
+}
+
+const Json& SceneDeck(const Json& scene, const DeckSpec& spec) {
+  const Json& component = FindComponent(scene, spec.scene, spec.component);
+  const auto it = component.find(spec.field);
+  if (it == component.end()) {
+    throw DeckError(std::string(spec.scene) + ": its " + spec.component + " has no " +
+                    spec.field + " field");
+  }
+  return *it;
 }
 
 std::vector<Difference> CompareDeck(const Json& sceneDeck, const std::vector<Card>& expected,
@@ -386,7 +509,7 @@ std::vector<Difference> CompareDeck(const Json& sceneDeck, const std::vector<Car
                          ") has no card"});
     } else if (i >= expected.size()) {
       out.push_back({i, "",
-                     "card " + std::to_string(i) + " (" + sceneDeck[i].value("alphabet", "?") +
+                     "card " + std::to_string(i) + " (" + CardLabel(sceneDeck[i]) +
                          ") has no row in " + tableName});
     } else if (sceneDeck[i] != expected[i].json) {
       const Card& c = expected[i];
@@ -402,11 +525,30 @@ std::vector<Difference> CompareDeck(const Json& sceneDeck, const std::vector<Car
 std::vector<std::string> SceneProblems(const Json& scene, const DeckSpec& spec,
                                        const std::vector<Card>& deck) {
   std::vector<std::string> problems;
-  const Json& manager = FindGameManager(scene, spec.scene);
-  if (manager.value("learnType", "") != spec.learnType) {
-    problems.push_back("its GameManager's learnType is " +
-                       (manager.contains("learnType") ? manager["learnType"].dump() : "missing") +
-                       ", a " + spec.table + " deck needs \"" + spec.learnType + "\"");
+  const Json& holder = FindComponent(scene, spec.scene, spec.component);
+  if (spec.modeField != nullptr &&
+      (!holder.contains(spec.modeField) || holder[spec.modeField] != spec.mode)) {
+    problems.push_back(std::string("its ") + spec.component + "'s " + spec.modeField + " is " +
+                       (holder.contains(spec.modeField) ? holder[spec.modeField].dump()
+                                                        : "missing") +
+                       ", a " + spec.table + " deck needs \"" + spec.mode + "\"");
+  }
+  // A question draws its wrong choices from the other cards, and a board its rows from distinct
+  // pairs: a shorter deck leaves the game looking for cards it does not have.
+  if (std::string_view(spec.component) == "GameManagerSiapaSaya") {
+    const long long choices = std::max(1LL, IntField(holder, "totalSetOfAnswer", 1));
+    if (static_cast<long long>(deck.size()) < choices) {
+      problems.push_back("its deck of " + std::to_string(deck.size()) + " cards from " +
+                         spec.table + " cannot fill the " + std::to_string(choices) +
+                         " choices of a question (totalSetOfAnswer)");
+    }
+  }
+  if (const auto rows = holder.find("goQuestion"); rows != holder.end() && rows->is_array()) {
+    if (deck.size() < rows->size()) {
+      problems.push_back("its " + std::to_string(deck.size()) + " pairs from " + spec.table +
+                         " cannot fill the " + std::to_string(rows->size()) +
+                         " rows of a board (goQuestion)");
+    }
   }
   std::vector<std::string> templates;
   if (scene.contains("templates") && scene["templates"].is_array()) {
@@ -427,7 +569,7 @@ std::vector<std::string> SceneProblems(const Json& scene, const DeckSpec& spec,
 }
 
 std::string RewriteScene(const std::string& sceneText, const std::string& sceneName,
-                         const std::vector<Card>& deck) {
+                         const DeckSpec& spec, const std::vector<Card>& deck) {
   Json scene;
   try {
     scene = Json::parse(sceneText);
@@ -436,11 +578,12 @@ std::string RewriteScene(const std::string& sceneText, const std::string& sceneN
   }
   Json cards = Json::array();
   for (const Card& c : deck) cards.push_back(c.json);
-  Json& manager = FindGameManager(scene, sceneName);
-  if (!manager.contains("flashCard")) {
-    throw DeckError(sceneName + ": its GameManager has no flashCard field to replace");
+  Json& holder = FindComponent(scene, sceneName, spec.component);
+  if (!holder.contains(spec.field)) {
+    throw DeckError(sceneName + ": its " + spec.component + " has no " + spec.field +
+                    " field to replace");
   }
-  manager["flashCard"] = std::move(cards);
+  holder[spec.field] = std::move(cards);
   std::string out = Dump(scene);
   if (!sceneText.empty() && sceneText.back() == '\n') out += '\n';
   return out;

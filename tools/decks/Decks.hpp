@@ -1,9 +1,10 @@
-// Decks: the flash-card decks of the six "kenal ..." scenes, made from the teacher-editable
-// tables under assets/content/. One mapping turns a table row into a card; the tool's write mode
-// puts the cards into the scene's GameManager, its check mode and the content tests compare the
-// scene's deck with them. Nothing else of a scene is touched, and the scene is written back in
-// the layout the scene files use (one-space indent, keys in their order), so a rewrite changes
-// only the deck.
+// Decks: the card decks of the flash-card, quiz and matching scenes, made from the
+// teacher-editable tables under assets/content/. A list of decks says which scene shows which
+// table and which component field holds the cards; one card maker per record shape turns a
+// table row into a card. The tool's write mode puts the cards into that field, its check mode
+// and the content tests compare the scene's deck with them. Nothing else of a scene is touched,
+// and the scene is written back in the layout the scene files use (one-space indent, keys in
+// their order), so a rewrite changes only the deck.
 #pragma once
 
 #include <cstddef>
@@ -53,14 +54,32 @@ class Table {
   std::vector<Row> rows_;
 };
 
-enum class DeckKind { Jawi, Hijaiyah, Rumi, Nombor, Warna, Kata };
+// The record shapes: the flash cards of the six "kenal ..." scenes, the quiz cards (words with
+// pictures, letters, colours) and the matching boards' pairs (Jawi word to picture, picture to
+// Jawi word).
+enum class DeckKind {
+  Jawi,
+  Hijaiyah,
+  Rumi,
+  Nombor,
+  Warna,
+  Kata,
+  WordQuiz,
+  LetterQuiz,
+  ColourQuiz,
+  WordBoard,
+  JawiBoard,
+};
 
-// Which scene shows which table.
+// Which scene shows which table, and where in the scene the cards go.
 struct DeckSpec {
   DeckKind kind;
   const char* scene;      // file name under assets/scenes/
   const char* table;      // file name under assets/content/
-  const char* learnType;  // the GameManager mode the scene must have
+  const char* component;  // the type of the one component that holds the deck
+  const char* field;      // its field the cards fill
+  const char* modeField;  // its field naming the game the cards are made for, or nullptr
+  const char* mode;       // the value that field must have
 };
 [[nodiscard]] const std::vector<DeckSpec>& ShippedDecks();
 
@@ -75,15 +94,22 @@ struct Card {
 [[nodiscard]] std::vector<std::string> LoadVoices(const std::filesystem::path& voicesTsv);
 [[nodiscard]] std::vector<std::string> VoicesFrom(const Table& voices);
 
-// The deck a table gives, one card a row in table order. Throws DeckError for a missing column,
-// an empty or malformed cell, a duplicate id or syllables that do not join to the word.
+// The deck a table gives, one card a row in table order. Every picture a card names must exist
+// under `assets` (the folder scenes name their files from). Throws DeckError for a missing
+// column, an empty or malformed cell, a duplicate id, syllables that do not join to the word or
+// a row without its picture.
 [[nodiscard]] std::vector<Card> BuildDeck(const DeckSpec& spec, const Table& table,
-                                          const std::vector<std::string>& voices);
+                                          const std::vector<std::string>& voices,
+                                          const std::filesystem::path& assets);
 
-// The GameManager component of a parsed scene; throws DeckError naming `sceneName` when the
-// scene has none or more than one.
-[[nodiscard]] Json& FindGameManager(Json& scene, const std::string& sceneName);
-[[nodiscard]] const Json& FindGameManager(const Json& scene, const std::string& sceneName);
+// The one component of type `type` in a parsed scene; throws DeckError naming `sceneName` when
+// the scene has none or more than one.
+[[nodiscard]] Json& FindComponent(Json& scene, const std::string& sceneName,
+                                  std::string_view type);
+[[nodiscard]] const Json& FindComponent(const Json& scene, const std::string& sceneName,
+                                        std::string_view type);
+// The deck a scene holds now (the field `spec` names); throws DeckError when it has none.
+[[nodiscard]] const Json& SceneDeck(const Json& scene, const DeckSpec& spec);
 
 // Where a scene's deck and the tables part.
 struct Difference {
@@ -95,15 +121,17 @@ struct Difference {
                                                   const std::vector<Card>& expected,
                                                   const std::string& tableName);
 
-// What a scene lacks for the cards to show: the learn type the deck needs and the letter
-// templates the cards' goAnimation names. Empty when the scene fits.
+// What a scene lacks for the cards to show: the game mode the deck is made for, the letter
+// templates the cards' goAnimation names, enough cards for a quiz question's choices or for
+// a board's rows. Empty when the scene fits.
 [[nodiscard]] std::vector<std::string> SceneProblems(const Json& scene, const DeckSpec& spec,
                                                      const std::vector<Card>& deck);
 
-// The scene text with its deck replaced by `deck`, in the scene files' layout; a trailing line
-// break is kept as the original has it. Throws DeckError when the text is no scene.
+// The scene text with the deck field `spec` names replaced by `deck`, in the scene files'
+// layout; a trailing line break is kept as the original has it. Throws DeckError when the text
+// is no scene or lacks that field.
 [[nodiscard]] std::string RewriteScene(const std::string& sceneText, const std::string& sceneName,
-                                       const std::vector<Card>& deck);
+                                       const DeckSpec& spec, const std::vector<Card>& deck);
 // True when `sceneText` is already in the layout RewriteScene writes.
 [[nodiscard]] bool InWrittenLayout(const std::string& sceneText);
 

@@ -1,7 +1,9 @@
-// taman-decks: rewrites the flash-card decks of the "kenal ..." scenes from assets/content/*.tsv,
-// or with --check reports where a scene's deck and its table part.
-//   taman-decks [--check] [ROOT]     (ROOT: the repository, default the current folder)
+// taman-decks: rewrites the decks of the flash-card, quiz and matching scenes from
+// assets/content/*.tsv, or with --check reports where a scene's deck and its table part.
+//   taman-decks [--check] [--scene NAME]... [ROOT]   (ROOT: the repository, default the current
+//   folder; --scene limits the run to the named scene files, e.g. "siapa saya.json")
 // Exit status: 0 done (or in step), 1 a deck differs (--check), 2 a table or scene is refused.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,15 +51,23 @@ int main(int argc, char** argv) {
   bool check = false;
   fs::path root = ".";
   bool rootGiven = false;
+  std::vector<std::string> only;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--check") {
       check = true;
     } else if (arg == "--help" || arg == "-h") {
-      std::cout << "usage: taman-decks [--check] [ROOT]\n"
-                   "Rewrites the decks of the 'kenal ...' scenes under ROOT/assets/scenes from\n"
-                   "the tables in ROOT/assets/content; --check only compares them.\n";
+      std::cout << "usage: taman-decks [--check] [--scene NAME]... [ROOT]\n"
+                   "Rewrites the decks of the flash-card, quiz and matching scenes under\n"
+                   "ROOT/assets/scenes from the tables in ROOT/assets/content; --check only\n"
+                   "compares them. --scene (repeatable) takes only that scene file.\n";
       return 0;
+    } else if (arg == "--scene") {
+      if (i + 1 >= argc) {
+        std::cerr << "taman-decks: --scene needs a scene file name\n";
+        return 2;
+      }
+      only.emplace_back(argv[++i]);
     } else if (!arg.empty() && arg[0] != '-' && !rootGiven) {
       root = arg;
       rootGiven = true;
@@ -66,8 +76,17 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const fs::path content = root / "assets" / "content";
-  const fs::path scenes = root / "assets" / "scenes";
+  const fs::path assets = root / "assets";
+  const fs::path content = assets / "content";
+  const fs::path scenes = assets / "scenes";
+  for (const std::string& name : only) {
+    bool known = false;
+    for (const DeckSpec& spec : ShippedDecks()) known = known || name == spec.scene;
+    if (!known) {
+      std::cerr << "taman-decks: no deck is made for the scene '" << name << "'\n";
+      return 2;
+    }
+  }
 
   // Every table and scene is read and checked before anything is written: a bad table leaves
   // all scenes as they were.
@@ -81,9 +100,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const DeckSpec& spec : ShippedDecks()) {
+    if (!only.empty() && std::find(only.begin(), only.end(), spec.scene) == only.end()) continue;
     try {
       Job job{&spec, scenes / spec.scene, {}, {}};
-      job.deck = BuildDeck(spec, Table::Load(content / spec.table), voices);
+      job.deck = BuildDeck(spec, Table::Load(content / spec.table), voices, assets);
       job.text = ReadText(job.scenePath);
       Json scene;
       try {
@@ -91,6 +111,7 @@ int main(int argc, char** argv) {
       } catch (const Json::parse_error& e) {
         throw DeckError(job.scenePath.string() + ": " + e.what());
       }
+      (void)SceneDeck(scene, spec);  // the field the cards go in
       for (const std::string& problem : SceneProblems(scene, spec, job.deck)) {
         std::cerr << job.scenePath.string() << ": " << problem << "\n";
         ++refused;
@@ -110,9 +131,9 @@ int main(int argc, char** argv) {
   int differing = 0;
   for (const Job& job : jobs) {
     const std::string scene = job.spec->scene;
-    const std::string updated = RewriteScene(job.text, scene, job.deck);
+    const std::string updated = RewriteScene(job.text, scene, *job.spec, job.deck);
     if (check) {
-      const Json current = FindGameManager(Json::parse(job.text), scene).at("flashCard");
+      const Json current = SceneDeck(Json::parse(job.text), *job.spec);
       const std::vector<Difference> diffs = CompareDeck(current, job.deck, job.spec->table);
       for (const Difference& d : diffs) std::cerr << scene << ": " << d.what << "\n";
       if (diffs.empty() && updated != job.text) {
