@@ -1,5 +1,8 @@
 #include "frontend/UrlOpener.hpp"
 
+#include <cctype>
+#include <string_view>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,7 +13,13 @@ extern char** environ;
 namespace taman {
 
 bool UrlOpener::Allowed(const std::string& url) {
-  auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
+  // Schemes are case-insensitive ("HTTPS://" is a web link too).
+  auto starts = [&](std::string_view p) {
+    if (url.size() < p.size()) return false;
+    for (std::size_t i = 0; i < p.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+    return true;
+  };
   if (!(starts("https://") || starts("http://") || starts("mailto:"))) return false;
   // Control characters have no place in a link and could confuse the opener.
   for (unsigned char c : url)

@@ -183,6 +183,8 @@ TEST(UrlOpener, OnlyWebAndMailLinksGoOut) {
       {"mailto:hello@example.org", true},    {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},        {"--help", false},
       {"https://x.org/\nrm", false},         {"", false},
+      {"HTTPS://EXAMPLE.ORG/", true},        {"MailTo:a@b.org", true},
+      {"FILE:///etc/passwd", false},
   };
   for (const Case& c : cases) EXPECT_EQ(UrlOpener::Allowed(c.url), c.allowed) << c.url;
 }
