@@ -110,9 +110,14 @@ TimedRoutine LineMatchingBoard::IEGenerateSampleAnswer() {
     const int pick = DrawPoolIndex(i);
     listOfUsedQuestion[i] = pick;
     const auto entry = static_cast<std::size_t>(pick);
+    // Abandoning leaves the board open to the next StartGenerator, so the game never sticks.
+    const auto abandon = [&](const char* what) {
+      world().log().Write(std::string(typeName()) + ": row " + Count(i) + " " + what +
+                          "; board abandoned");
+      isLoaded = false;
+    };
     if (!goQuestion[i] || !parentDestination || !parentSources) {
-      world().log().Write(std::string(typeName()) + ": row " + Count(i) +
-                          " or its slots are gone; board abandoned");
+      abandon("or its slots are gone");
       co_return;
     }
     SceneObject& row = *goQuestion[i];
@@ -122,15 +127,23 @@ TimedRoutine LineMatchingBoard::IEGenerateSampleAnswer() {
 
     SceneObject* destinationSlot = parentDestination->child(i);
     SceneObject* destination = goDestination.Instantiate(world(), destinationSlot);
+    if (!destination) {
+      abandon("could not be given its destination");
+      co_return;
+    }
     if (auto* item = destination->GetComponent<MatchingItem>()) item->id = static_cast<int>(i);
     tweens.Restart(*destination, "appear");
 
     SceneObject* sourceSlot = parentSources->child(i);
     SceneObject* card = goSources.Instantiate(world(), sourceSlot);
+    if (!card) {
+      abandon("could not be given its card");
+      co_return;
+    }
     if (auto* item = card->GetComponent<MatchingItem>()) item->id = static_cast<int>(i);
     if (SceneObject* holder = card->child(1))
       if (SceneObject* label = holder->child(0)) FillCardLabel(*label, entry);
-    if (auto* follower = card->GetComponent<FollowTarget>())
+    if (auto* follower = card->GetComponent<FollowTarget>(); follower && sourceSlot)
       follower->target = sourceSlot->position();
     co_await Wait(timeAnimationOffset);
   }

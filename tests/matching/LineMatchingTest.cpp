@@ -302,6 +302,24 @@ TEST_F(LineMatchingTest, APoolThatShrankAfterTheLoadBuildsNothingInsteadOfDrawin
   EXPECT_TRUE(board->matchDone);
 }
 
+// A row taken away while its board is built ends that build, and the next StartGenerator builds
+// again instead of being refused for ever.
+TEST_F(LineMatchingTest, ABoardWhoseRowWentAwayMidBuildLetsTheNextOneBeBuilt) {
+  Open("perkataan");
+  StepTo(started, 0.15);  // the first row is up; the second comes after the next wait
+  ASSERT_TRUE(board->isLoaded);
+  SceneObject* second = board->goQuestion.at(1).get();
+  ASSERT_NE(second, nullptr);
+  w.Destroy(*second);
+  Steps(60);
+  EXPECT_FALSE(board->isLoaded);
+  EXPECT_EQ(Lines("MiniGamePadankanPerkataan: row 1 or its slots are gone; board abandoned"), 1);
+  board->goQuestion.at(1) = board->goQuestion.at(0);
+  board->StartGenerator();
+  EXPECT_EQ(board->totalCurrentQuestion, 2) << "the next board is accepted";
+  EXPECT_TRUE(board->isLoaded);
+}
+
 TEST_F(LineMatchingTest, APoolOfExactlyOnePairPerRowUsesEveryPair) {
   Load("symbol");
   board = w.FindObjectOfType<LineMatchingBoard>();
