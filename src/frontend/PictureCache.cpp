@@ -71,15 +71,19 @@ SDL_Texture* PictureCache::Find(Entry& e, float width, float height, long turn, 
   SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
   // A picture shown at a new size usually stops being shown at the old one: keep at most three
-  // unturned rasters, and a bounded set of turned ones.
+  // unturned rasters, and a bounded set of turned ones. A raster handed out this frame is already
+  // in the draw list, so it stays however many sizes are on screen at once (bubbles of four sizes
+  // used to destroy each other's textures and blink).
   const std::size_t keep = turn == 0 ? 3 : kTurnedRasters;
   const auto sameKind = [&](const Raster& r) { return (r.turn == 0) == (turn == 0); };
-  if (static_cast<std::size_t>(std::count_if(e.rasters.begin(), e.rasters.end(), sameKind)) >=
-      keep) {
+  while (static_cast<std::size_t>(std::count_if(e.rasters.begin(), e.rasters.end(), sameKind)) >=
+         keep) {
     auto oldest = e.rasters.end();
     for (auto it = e.rasters.begin(); it != e.rasters.end(); ++it)
-      if (sameKind(*it) && (oldest == e.rasters.end() || it->lastUsed < oldest->lastUsed))
+      if (sameKind(*it) && it->lastUsed != frame_ &&
+          (oldest == e.rasters.end() || it->lastUsed < oldest->lastUsed))
         oldest = it;
+    if (oldest == e.rasters.end()) break;
     SDL_DestroyTexture(oldest->texture);
     e.rasters.erase(oldest);
   }

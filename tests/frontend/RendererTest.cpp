@@ -135,6 +135,30 @@ TEST(PictureCache, RasterisesAgainOnlyWhenTheSizeChangesALot) {
   EXPECT_EQ(cache.rasterCount(), 1u);
 }
 
+// One picture on screen at four sizes in one frame (drifting bubbles, slots, the letter's
+// bubble): each keeps its raster for the frame, since the draw list already holds it; the next
+// frames trim back to three.
+TEST(PictureCache, ARasterDrawnThisFrameIsNotDroppedForAnotherSize) {
+  testing::Headless h(7, 320, 200, "plain");
+  std::string error;
+  auto picture = h.world.assets().Load<VectorPicture>("pictures/sun.svg", &error);
+  ASSERT_TRUE(picture) << error;
+  PictureCache cache(h.backend.renderer()->renderer());
+  const float sizes[] = {100, 150, 200, 300};
+  std::vector<SDL_Texture*> shown;
+  for (float side : sizes) shown.push_back(cache.Get(picture, side, side));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    ASSERT_NE(shown[i], nullptr);
+    EXPECT_EQ(cache.Get(picture, sizes[i], sizes[i]), shown[i]) << sizes[i];
+  }
+  EXPECT_EQ(cache.rasterisations(), 4u);
+  EXPECT_EQ(cache.rasterCount(), 4u);
+  cache.EndFrame();
+  (void)cache.Get(picture, 100, 100);
+  (void)cache.Get(picture, 450, 450);
+  EXPECT_EQ(cache.rasterCount(), 3u) << "unused sizes go once a new one is made";
+}
+
 TEST(PictureCache, APictureLibrsvgRefusesIsLoggedOnceAndSkipped) {
   testing::Headless h(7, 320, 200, "plain");
   std::string error;
