@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
   // all scenes as they were.
   std::vector<Job> jobs;
   int refused = 0;
+  std::vector<std::string> told;
   std::vector<std::string> voices;
   try {
     voices = LoadVoices(root / "tools" / "narration" / "voices.tsv");
@@ -118,8 +119,12 @@ int main(int argc, char** argv) {
       }
       jobs.push_back(std::move(job));
     } catch (const DeckError& e) {
-      std::cerr << e.what() << "\n";
-      ++refused;
+      // Several scenes show the same table: a bad row is told once.
+      if (std::find(told.begin(), told.end(), e.what()) == told.end()) {
+        told.emplace_back(e.what());
+        std::cerr << e.what() << "\n";
+        ++refused;
+      }
     }
   }
   if (refused > 0) {
