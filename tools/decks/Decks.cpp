@@ -13,7 +13,7 @@ namespace {
 // The card faces of the letter, number and word decks cycle through these, card by card.
 constexpr std::array<const char*, 8> kCardPalette = {"#FFCDD2", "#FFE0B2", "#FFF59D", "#C8E6C9",
                                                      "#B3E5FC", "#D1C4E9", "#F8BBD0", "#B2DFDB"};
-// The quiz cards and the matching boards' rows cycle through these.
+// The quiz cards cycle through the first, the matching boards' rows through the second.
 constexpr std::array<const char*, 8> kQuizPalette = {"#FF8A65", "#4FC3F7", "#AED581", "#FFD54F",
                                                      "#BA68C8", "#F06292", "#4DB6AC", "#7986CB"};
 constexpr std::array<const char*, 8> kBoardPalette = {"#FFCC80", "#81D4FA", "#C5E1A5", "#FFF59D",
