@@ -229,6 +229,9 @@ TEST_P(WritingMenu, ItsTabShowsEveryLetterOfItsScriptAndEachButtonOpensThatLette
     w->input().QueueBackKey();
     Steps(2);
     EXPECT_EQ(w->scenes().activeSceneName(), "menu menulis");
+    Steps(1);
+    ASSERT_NE(InCanvas(grid), nullptr);
+    EXPECT_TRUE(InCanvas(grid)->activeInHierarchy()) << "back on the tab the child chose";
   }
   ASSERT_NE(InCanvas(grid), nullptr);
   EXPECT_EQ(InCanvas(grid)->childCount(), letters.size()) << "a button for each letter, no more";
