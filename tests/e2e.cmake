@@ -81,4 +81,11 @@ if(TARGET taman)
             "--headless|--scene|kenal warna|--script|${e2e_dir}/app/kenal_warna.script")
   taman_e2e(app_kenal_perkataan 0 ""
             "--headless|--scene|kenal perkataan|--script|${e2e_dir}/app/kenal_perkataan.script")
+  # The real window under Xvfb: preloader, home, music reaching the device, a clean exit.
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME e2e.window_under_xvfb
+             COMMAND bash ${e2e_dir}/window_under_xvfb.sh $<TARGET_FILE:taman> ${e2e_out}/window)
+    set_tests_properties(e2e.window_under_xvfb PROPERTIES TIMEOUT 60)
+  endif()
 endif()

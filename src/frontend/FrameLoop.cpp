@@ -1,6 +1,7 @@
 #include "frontend/FrameLoop.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "frontend/AudioDevice.hpp"
 #include "frontend/HeadlessBackend.hpp"
@@ -9,6 +10,7 @@
 #include "frontend/UrlOpener.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/World.hpp"
+#include "platform/scene/SceneManager.hpp"
 
 namespace taman {
 
@@ -31,6 +33,14 @@ int FrameLoop::RunWindowed(World& world) {
   const double early = backend.vsync() ? 0.003 : 0.0;
   double last = backend.Now();
   double next = last;
+  // Each scene on show is said on stdout, so a bug report's log says where the child was.
+  std::string shown;
+  const auto sayScene = [&] {
+    if (world.scenes().activeSceneName() == shown) return;
+    shown = world.scenes().activeSceneName();
+    world.log().Write("scene '" + shown + "'");
+  };
+  sayScene();
   while (!world.quitRequested()) {
     // Sleep in the event wait until the next frame is due (input is taken as it comes).
     backend.PollInput(world, next - early - backend.Now());
@@ -41,6 +51,7 @@ int FrameLoop::RunWindowed(World& world) {
     last = t;
     next = std::max(next + kFrame, t);
     world.Step(dt);
+    sayScene();
     audio.Pump(world, dt);
     backend.Present(world);
   }
