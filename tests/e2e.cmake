@@ -81,6 +81,11 @@ if(TARGET taman)
             "--headless|--scene|kenal warna|--script|${e2e_dir}/app/kenal_warna.script")
   taman_e2e(app_kenal_perkataan 0 ""
             "--headless|--scene|kenal perkataan|--script|${e2e_dir}/app/kenal_perkataan.script")
+  # Installed into a fresh prefix, the app runs on the assets it brought.
+  add_test(NAME e2e.install_and_run
+           COMMAND bash ${e2e_dir}/install_and_run.sh ${CMAKE_BINARY_DIR} ${e2e_out}/install
+                   ${e2e_dir}/app/start.script)
+  set_tests_properties(e2e.install_and_run PROPERTIES TIMEOUT 120)
   # The real window under Xvfb: preloader, home, music reaching the device, a clean exit.
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
