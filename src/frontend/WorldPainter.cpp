@@ -32,7 +32,7 @@ struct View {
   }
   [[nodiscard]] float PixelsPerUnit() const {
     const Rect r = camera.pixelRect();
-    return camera.orthographicSize > 0 ? r.height / (2 * camera.orthographicSize) : 0;
+    return camera.halfHeight() > 0 ? r.height / (2 * camera.halfHeight()) : 0;
   }
 };
 

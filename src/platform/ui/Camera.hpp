@@ -1,7 +1,9 @@
 // Camera: an orthographic view of the world. It looks along +z from its object's position and
-// shows world y from position.y - orthographicSize to position.y + orthographicSize over its
-// viewport; x spans that height times the aspect ratio. Screen points are pixels with the origin
-// at the bottom-left; their z is the distance in front of the camera.
+// shows world y from position.y - halfHeight() to position.y + halfHeight() over its viewport;
+// x spans that height times the aspect ratio. halfHeight() is orthographicSize unless the camera
+// keeps a minimumWidth: a board laid out for a wide screen then stays whole on a squarer one
+// (4:3), which shows more above and below instead of cutting the sides. Screen points are pixels
+// with the origin at the bottom-left; their z is the distance in front of the camera.
 #pragma once
 
 #include <optional>
@@ -18,6 +20,8 @@ class World;
 class Camera : public Component {
  public:
   float orthographicSize = 5;
+  // World units across that always stay in view (0: none).
+  float minimumWidth = 0;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   // The part of the screen drawn into, as fractions of the screen (0..1).
   Rect viewport{0, 0, 1, 1};
@@ -32,6 +36,9 @@ class Camera : public Component {
 
   // The viewport in screen pixels.
   [[nodiscard]] Rect pixelRect() const;
+  // Half the height of the view in world units: orthographicSize, or more when the aspect ratio
+  // is too narrow for minimumWidth.
+  [[nodiscard]] float halfHeight() const;
   // Viewport width / height, unless SetAspect fixed another ratio.
   [[nodiscard]] float aspect() const;
   void SetAspect(float aspect) noexcept { aspect_ = aspect; }

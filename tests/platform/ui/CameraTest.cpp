@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UiTestKit.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/Screen.hpp"
@@ -52,6 +54,33 @@ TEST(UiCamera, ConversionsRoundTripOnAnyScreen) {
     // The top-right pixel is size up and size × aspect right of the camera.
     ExpectNear(cam.ScreenToWorldPoint(Vector2{static_cast<float>(c.w), static_cast<float>(c.h)}),
                {c.camPos.x + c.size * cam.aspect(), c.camPos.y + c.size, c.camPos.z});
+  }
+}
+
+// A board laid out 17.6 units wide for 16:9 keeps its sides on a 4:3 screen: the view grows
+// taller instead, and taps land where the board is drawn. Wider screens keep the configured size.
+TEST(UiCamera, AMinimumWidthStaysInViewOnNarrowerScreens) {
+  struct Case {
+    int w, h;
+    float halfHeight;
+  } cases[] = {
+      {1280, 720, 5},
+      {800, 600, 17.6f / 2 / (800.0f / 600)},
+      {720, 720, 8.8f},
+      {2560, 720, 5},
+  };
+  for (const Case& c : cases) {
+    World w;
+    w.screen().SetSize(c.w, c.h);
+    SceneObject& o = w.CreateObject("Main Camera");
+    o.SetLocalPosition({1, 0, -10});
+    Camera& cam = o.AddComponent<Camera>();
+    cam.minimumWidth = 17.6f;
+    EXPECT_NEAR(cam.halfHeight(), c.halfHeight, 1e-4f) << c.w << " x " << c.h;
+    const float halfWidth = std::max(8.8f, 5 * cam.aspect());
+    ExpectNear(cam.ScreenToWorldPoint(Vector2{0, 0}), {1 - halfWidth, -c.halfHeight, -10});
+    ExpectNear(cam.WorldToScreenPoint({1 + halfWidth, c.halfHeight, 0}),
+               {static_cast<float>(c.w), static_cast<float>(c.h), 10});
   }
 }
 
