@@ -1,6 +1,7 @@
 // Random: the one engine-wide generator. Seeded from the OS unless a seed is given (--seed).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 
@@ -23,7 +24,8 @@ class Random {
   [[nodiscard]] float Range(float a, float b) {
     if (b <= a) return a;
     float t = static_cast<float>(engine_() >> 40) / static_cast<float>((1u << 24) - 1);
-    return a + (b - a) * t;
+    // Rounding could carry a + (b - a) past b.
+    return std::min(b, a + (b - a) * t);
   }
 
  private:
