@@ -26,6 +26,29 @@ Uint32 PixelAt(SDL_Surface* s, int x, int y) {
          0xffffff;
 }
 
+// A green w x h rectangle as a picture, on an Image under a new screen canvas; null on failure.
+Image* GreenPanel(testing::Headless& h, int w, int hgt) {
+  const std::string size = std::to_string(w) + "' height='" + std::to_string(hgt);
+  std::string error;
+  auto picture = VectorPicture::Parse(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='" + size + "' viewBox='0 0 " +
+          std::to_string(w) + " " + std::to_string(hgt) + "'><rect width='" + size +
+          "' fill='#00c800'/></svg>",
+      "pictures/green.svg", &error);
+  if (!picture) {
+    ADD_FAILURE() << error;
+    return nullptr;
+  }
+  SceneObject& canvas = h.world.CreateObject("Canvas");
+  canvas.AddComponent<RectTransform>();
+  canvas.AddComponent<Canvas>();
+  SceneObject& o = h.world.CreateObject("Panel", &canvas);
+  o.AddComponent<RectTransform>();
+  auto& image = o.AddComponent<Image>();
+  image.SetPicture(picture);
+  return &image;
+}
+
 TEST(DrawList, QuadsBecomeRotatedAndMirroredCopies) {
   struct Case {
     Quad quad;
@@ -196,19 +219,10 @@ TEST(SceneRenderer, AnImageShowsItsRasterPictureInsteadOfItsVectorOne) {
 // same picture is shown at two sizes first, so a raster of another shape is in the cache.
 TEST(SceneRenderer, AnImageFillsItsRectangleUnlessItKeepsItsProportions) {
   testing::Headless h(7, 1280, 720, "plain");  // canvas units are pixels
-  std::string error;
-  auto wide = VectorPicture::Parse(
-      "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100' viewBox='0 0 200 100'>"
-      "<rect width='200' height='100' fill='#00c800'/></svg>",
-      "pictures/wide.svg", &error);
-  ASSERT_TRUE(wide) << error;
-  SceneObject& canvas = h.world.CreateObject("Canvas");
-  canvas.AddComponent<RectTransform>();
-  canvas.AddComponent<Canvas>();
-  SceneObject& o = h.world.CreateObject("Panel", &canvas);
-  auto& rt = o.AddComponent<RectTransform>();
-  auto& image = o.AddComponent<Image>();
-  image.SetPicture(wide);
+  Image* panel = GreenPanel(h, 200, 100);
+  ASSERT_NE(panel, nullptr);
+  Image& image = *panel;
+  RectTransform& rt = *image.object().GetComponent<RectTransform>();
   SceneRenderer& r = *h.backend.renderer();
   SDL_Surface* s = h.backend.surface();
   struct Case {
@@ -238,18 +252,10 @@ TEST(SceneRenderer, AnImageFillsItsRectangleUnlessItKeepsItsProportions) {
 // raster of its own (at half-degree steps, a bounded number of them) and copied unturned.
 TEST(SceneRenderer, ATurnedPictureIsDrawnTurnedFromItsOwnRaster) {
   testing::Headless h(7, 1280, 720, "plain");
-  std::string error;
-  auto bar = VectorPicture::Parse(
-      "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='40' viewBox='0 0 200 40'>"
-      "<rect width='200' height='40' fill='#00c800'/></svg>",
-      "pictures/bar.svg", &error);
-  ASSERT_TRUE(bar) << error;
-  SceneObject& canvas = h.world.CreateObject("Canvas");
-  canvas.AddComponent<RectTransform>();
-  canvas.AddComponent<Canvas>();
-  SceneObject& o = h.world.CreateObject("Bar", &canvas);
-  o.AddComponent<RectTransform>().SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 40});
-  o.AddComponent<Image>().SetPicture(bar);
+  Image* bar = GreenPanel(h, 200, 40);
+  ASSERT_NE(bar, nullptr);
+  SceneObject& o = bar->object();
+  o.GetComponent<RectTransform>()->SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 40});
   o.SetLocalEulerAngles({0, 0, 30});  // anticlockwise on screen
   SceneRenderer& r = *h.backend.renderer();
   SDL_Surface* s = h.backend.surface();
