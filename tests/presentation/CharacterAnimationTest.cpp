@@ -2,6 +2,7 @@
 // can reach every name, and the scene can bind their operations.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -82,6 +83,38 @@ TEST(CharacterAnimation, RandomPicksReachEveryName) {
     }
     EXPECT_EQ(seen, c.names) << c.object;
   }
+}
+
+// A character gesturing on a timer must leave the world's draws alone (a quiz's questions come
+// from them), and its own picks still follow the world's seed.
+TEST(CharacterAnimation, RandomPicksFollowTheSeedWithoutDrawingFromTheWorld) {
+  auto picked = [](std::uint64_t seed, std::vector<std::string>& states) {
+    auto w = MakeWorld(1280, 720, seed);
+    EXPECT_TRUE(LoadFixture(*w, "characters"));
+    Steps(*w, 1);
+    SceneObject& kid = *w->Find("Kid");
+    for (int i = 0; i < 30; ++i) {
+      kid.GetComponent<CharacterAnimation>()->PlayRandomAnimationClip();
+      states.push_back(kid.GetComponent<Animator>()->currentState());
+    }
+    std::vector<int> next;
+    for (int i = 0; i < 5; ++i) next.push_back(w->random().Range(0, 1 << 30));
+    return next;
+  };
+  auto untouched = [](std::uint64_t seed) {
+    auto w = MakeWorld(1280, 720, seed);
+    EXPECT_TRUE(LoadFixture(*w, "characters"));
+    Steps(*w, 1);
+    std::vector<int> next;
+    for (int i = 0; i < 5; ++i) next.push_back(w->random().Range(0, 1 << 30));
+    return next;
+  };
+  std::vector<std::string> first, again, other;
+  EXPECT_EQ(picked(5, first), untouched(5));
+  picked(5, again);
+  EXPECT_EQ(first, again);
+  picked(6, other);
+  EXPECT_NE(first, other);
 }
 
 TEST(CharacterAnimation, ScenesBindTheOperations) {
