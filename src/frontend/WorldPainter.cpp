@@ -158,9 +158,15 @@ void WorldPainter::Paint(World& world, PaintContext& ctx) {
   // drawn on top of it.
   const std::vector<ColoringCanvas*> pages = world.FindObjectsOfType<ColoringCanvas>();
   const int defaultRank = list.LayerRank("Default");
-  // Outside every viewport the screen is black; the deepest camera clears its own viewport and
-  // the cameras over it draw on top (as overlays).
-  ctx.out.Clear({0, 0, ctx.width, ctx.height}, Color::Black());
+  // The deepest camera's background fills the whole screen, also outside its viewport: a view
+  // fitted inside bands of the user interface (the colouring page) leaves no black gaps where the
+  // bands end up narrower, as on a 4:3 screen. The cameras over it draw on top (as overlays).
+  const auto deepest = std::find_if(cameras.begin(), cameras.end(), [](const Camera* c) {
+    const Rect r = c->pixelRect();
+    return r.width > 0 && r.height > 0;
+  });
+  ctx.out.Clear({0, 0, ctx.width, ctx.height},
+                deepest != cameras.end() ? (*deepest)->backgroundColor : Color::Black());
   bool first = true;
   for (const Camera* cam : cameras) {
     const Rect r = cam->pixelRect();

@@ -277,6 +277,29 @@ TEST(SceneRenderer, ATurnedPictureIsDrawnTurnedFromItsOwnRaster) {
   EXPECT_LE(cache.rasterCount(), PictureCache::kTurnedRasters + 3) << "a full spin keeps a few";
 }
 
+// A camera fitted to the middle of the screen (the colouring page between its tool bands): the
+// screen beside its viewport shows its background, not black; a camera drawn over it keeps its
+// own viewport.
+TEST(SceneRenderer, TheScreenOutsideTheViewportsShowsTheDeepestBackground) {
+  testing::Headless h(7, 640, 360, "plain");
+  Camera* main = h.world.Find("Main Camera")->GetComponent<Camera>();
+  ASSERT_NE(main, nullptr);
+  main->viewport = {0.25f, 0.2f, 0.5f, 0.6f};
+  SceneObject& overlay = h.world.CreateObject("Overlay");
+  auto& top = overlay.AddComponent<Camera>();
+  top.depth = 1;
+  top.viewport = {0.9f, 0, 0.1f, 0.1f};
+  top.backgroundColor = Color{1, 0, 0, 1};
+  SceneRenderer& r = *h.backend.renderer();
+  r.Render(h.world, 640, 360);
+  SDL_Surface* s = h.backend.surface();
+  EXPECT_EQ(PixelAt(s, 320, 180), 0x202020u) << "inside the viewport";
+  EXPECT_EQ(PixelAt(s, 10, 180), 0x202020u) << "left of it";
+  EXPECT_EQ(PixelAt(s, 320, 5), 0x202020u) << "above it";
+  EXPECT_EQ(PixelAt(s, 30, 355), 0x202020u) << "below it, beside the overlay";
+  EXPECT_EQ(PixelAt(s, 630, 355), 0x202020u) << "an overlay camera does not clear its viewport";
+}
+
 TEST(SceneRenderer, ColouringPagesShowTheirPaintAndRedrawWhenItChanges) {
   testing::Headless h(7, 640, 360, "plain");
   auto& page = h.world.CreateObject("Page").AddComponent<ColoringCanvas>();
