@@ -81,6 +81,11 @@ if(TARGET taman)
             "--headless|--scene|kenal warna|--script|${e2e_dir}/app/kenal_warna.script")
   taman_e2e(app_kenal_perkataan 0 ""
             "--headless|--scene|kenal perkataan|--script|${e2e_dir}/app/kenal_perkataan.script")
+  # Home's prompt panels, counted over starts of home within one run: the new games on the
+  # fourth (one of them opened from it), the review on the sixth (a face thanks and closes it,
+  # and the back key still quits).
+  taman_e2e(app_home_new_games 0 "" "--headless|--script|${e2e_dir}/app/home_new_games.script")
+  taman_e2e(app_home_review 0 "" "--headless|--script|${e2e_dir}/app/home_review.script")
   # Installed into a fresh prefix, the app runs on the assets it brought.
   add_test(NAME e2e.install_and_run
            COMMAND bash ${e2e_dir}/install_and_run.sh ${CMAKE_BINARY_DIR} ${e2e_out}/install
