@@ -208,10 +208,10 @@ void World::Destroy(SceneObject& object) {
     o->pendingDestroy_ = true;
     for (auto& ch : o->children_) stack.push_back(ch.get());
   }
-  destroyQueue_.push_back(&object);
+  destroyQueue_.emplace_back(&object);
 }
 
-void World::Destroy(Component& component) { componentDestroyQueue_.push_back(&component); }
+void World::Destroy(Component& component) { componentDestroyQueue_.emplace_back(&component); }
 
 void World::DestroyTree(SceneObject& object) {
   for (auto& ch : object.children_) DestroyTree(*ch);
@@ -241,8 +241,7 @@ void World::FlushDestroyed() {
   // OnDestroy may destroy more; keep going until nothing is queued.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     std::vector<Ref<Component>> components;
-    for (Component* c : componentDestroyQueue_) components.emplace_back(c);
-    componentDestroyQueue_.clear();
+    components.swap(componentDestroyQueue_);
     for (auto& ref : components) {
       Component* c = ref.get();
       if (!c) continue;
@@ -259,8 +258,8 @@ void World::FlushDestroyed() {
         o.components_.erase(it);
       }
     }
-    std::vector<Ref<SceneObject>> objects(destroyQueue_.begin(), destroyQueue_.end());
-    destroyQueue_.clear();
+    std::vector<Ref<SceneObject>> objects;
+    objects.swap(destroyQueue_);
     for (auto& ref : objects)
       if (SceneObject* o = ref.get()) DestroyImmediate(*o);
   }

@@ -187,8 +187,9 @@ class World {
   std::vector<TypeBucket> buckets_;
   std::unordered_map<std::type_index, std::size_t> bucketOf_;
   std::vector<Ref<Component>> pendingStart_;
-  std::vector<SceneObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  // Handles, not pointers: a queued object can be freed first with its parent or a scene load.
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
   std::size_t liveComponents_ = 0;
   std::size_t deadSlots_ = 0;
   bool iterating_ = false;

@@ -174,5 +174,29 @@ TEST_F(WorldTest, DestroyDuringOnDestroyIsFlushedTheSameFrame) {
   EXPECT_FALSE(bRef);
 }
 
+// Something queued for the end of the frame can be freed before then, with its parent or the
+// whole world; the queue must not touch it again (AddressSanitizer sees it if it does).
+TEST_F(WorldTest, WhatIsQueuedForDestructionMayGoFirstWithItsParentOrTheWorld) {
+  SceneObject& parent = world.CreateObject("parent");
+  SceneObject& child = world.CreateObject("child", &parent);
+  child.AddComponent<Probe>();
+  auto& lone = world.CreateObject("lone").AddComponent<Probe>();
+  world.Destroy(child);
+  world.Destroy(lone);
+  world.DestroyImmediate(parent);
+  world.Step(kDt);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"child.Awake", "child.OnEnable", "lone.Awake",
+                                                 "lone.OnEnable", "child.OnDisable",
+                                                 "child.OnDestroy", "lone.Start",
+                                                 "lone.OnDisable", "lone.OnDestroy"}));
+  {
+    World short_lived;
+    SceneObject& p = short_lived.CreateObject("p");
+    SceneObject& c = short_lived.CreateObject("c", &p);
+    short_lived.Destroy(c);
+    short_lived.Destroy(c.AddComponent<Probe>());
+  }  // the world goes with both still queued
+}
+
 }  // namespace
 }  // namespace taman
