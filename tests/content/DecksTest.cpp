@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,7 +58,13 @@ TEST(ShippedDecks, EachSceneShowsEveryRowOfItsTable) {
     SCOPED_TRACE(spec.scene);
     const Table table = Table::Load(kRoot / "assets/content" / spec.table);
     const std::vector<Card> deck = decks::BuildDeck(spec, table, voices, kAssets);
-    EXPECT_EQ(deck.size(), table.rows().size());
+    if (spec.kind == DeckKind::LetterBoard) {
+      std::set<std::string> sounds;
+      for (const Table::Row& row : table.rows()) sounds.insert(row.cells[table.Column("sound")]);
+      EXPECT_EQ(deck.size(), sounds.size()) << "one letter a sound";
+    } else {
+      EXPECT_EQ(deck.size(), table.rows().size());
+    }
     const std::string text = ReadText(kRoot / "assets/scenes" / spec.scene);
     ASSERT_FALSE(text.empty()) << spec.scene << " cannot be read";
     const Json scene = Json::parse(text);
@@ -136,6 +143,16 @@ const RefusalCase kRefusals[] = {
      "# words\nid\trumi\nkuda\tkuda\n", "kata.tsv:2: field 'jawi': no such column"},
     {"a quiz letter without its small form", DeckKind::LetterQuiz, "rumi.tsv",
      "# letters\nid\tcapital\tsmall\na\tA\t\n", "rumi.tsv:3: field 'small': is empty"},
+    {"a board letter without its Rumi sound", DeckKind::LetterBoard, "jawi.tsv",
+     "# letters\nid\tisolated\tsound\nalif\tا\ta\nba\tب\t\n",
+     "jawi.tsv:4: field 'sound': is empty"},
+    // The card shows the sound as a child writes it.
+    {"a board sound not in small Rumi letters", DeckKind::LetterBoard, "jawi.tsv",
+     "# letters\nid\tisolated\tsound\nsyin\tش\tSy\n",
+     "jawi.tsv:3: field 'sound': 'Sy' is not a Rumi sound"},
+    {"a board letter table without the isolated forms", DeckKind::LetterBoard, "jawi.tsv",
+     "# letters\nid\tletter\tsound\nalif\tا\ta\n",
+     "jawi.tsv:2: field 'isolated': no such column"},
 };
 
 TEST(DeckTables, AreRefusedNamingTheFileLineAndField) {
@@ -255,6 +272,12 @@ const QuizCardCase kQuizCards[] = {
      R"({"jawiWord": "كريتا", "colorBg": "#81D4FA",
          "audioAlphabet": "audio/narration/A/kata_kereta.wav",
          "svgArabWord": "pictures/words/kereta.svg"})"},
+    // The letter board reads the isolated form, not the letter column, and names the letter's
+    // name clip.
+    {DeckKind::LetterBoard, "jawi.tsv",
+     "id\tletter\tisolated\tname\tsound\nalif\tا\tا\talif\ta\nnga\t-\tڠ\tnga\tng\n",
+     R"({"symbol": "ڠ", "name": "ng", "colorBg": "#81D4FA",
+         "audioAlphabet": "audio/narration/A/huruf_jawi_nga.wav"})"},
 };
 
 TEST(DeckMapping, QuizAndBoardCardsHoldTheWordItsPictureAndOneClipInTheFirstVoice) {
@@ -267,6 +290,36 @@ TEST(DeckMapping, QuizAndBoardCardsHoldTheWordItsPictureAndOneClipInTheFirstVoic
     // Compared as text so that the order of the fields counts too.
     EXPECT_EQ(deck.back().json.dump(), want.dump());
   }
+}
+
+// Letters that write the same sound: the board keeps the first, so no two cards of a board read
+// the same; the kept pairs take the board palette without gaps.
+TEST(DeckMapping, TheLetterBoardKeepsTheFirstLetterOfEachSound) {
+  const Table letters = Table::Parse(
+      "# letters\nid\tisolated\tsound\nalif\tا\ta\nba\tب\tb\nain\tع\ta\nsa\tث\ts\n"
+      "sin\tس\ts\nhamzah\tء\ta\nta\tت\tt\n",
+      "jawi.tsv");
+  const std::vector<Card> deck =
+      decks::BuildDeck(Spec(DeckKind::LetterBoard), letters, kVoices, kAssets);
+  std::vector<std::string> ids, colours;
+  for (const Card& c : deck) {
+    ids.push_back(c.rowId);
+    colours.push_back(c.json["colorBg"].get<std::string>());
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"alif", "ba", "sa", "ta"}));
+  EXPECT_EQ(colours, (std::vector<std::string>{"#FFCC80", "#81D4FA", "#C5E1A5", "#FFF59D"}));
+  ASSERT_EQ(deck.size(), 4u);
+  EXPECT_EQ(deck[3].line, 9);
+  EXPECT_EQ(deck[2].json["symbol"], "ث");
+  // A letter left out still counts for the table's checks: its id cannot come again.
+  EXPECT_EQ(Refusal([] {
+              (void)decks::BuildDeck(
+                  Spec(DeckKind::LetterBoard),
+                  Table::Parse("id\tisolated\tsound\nalif\tا\ta\nain\tع\ta\nain\tع\ta\n",
+                               "jawi.tsv"),
+                  kVoices, kAssets);
+            }),
+            "jawi.tsv:4: field 'id': 'ain' is already the id of line 3");
 }
 
 // ---- scenes ------------------------------------------------------------------------------------

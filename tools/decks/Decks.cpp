@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace taman::decks {
@@ -142,6 +143,8 @@ std::vector<const char*> ColumnsOf(DeckKind kind) {
     case DeckKind::WordBoard:
     case DeckKind::JawiBoard:
       return {"id", "jawi"};
+    case DeckKind::LetterBoard:
+      return {"id", "isolated", "sound"};
   }
   return {};
 }
@@ -257,6 +260,17 @@ Json MakeCard(DeckKind kind, const RowReader& row, const std::string& id, std::s
       card["audioAlphabet"] = "audio/narration/" + voices.front() + "/kata_" + id + ".wav";
       card["svgArabWord"] = "pictures/words/" + id + ".svg";
       break;
+    case DeckKind::LetterBoard: {
+      // The row shows the letter standing alone, the card the sound it writes in Rumi.
+      const std::string& sound = row.Required("sound");
+      if (!std::all_of(sound.begin(), sound.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        row.Fail("sound", "'" + sound + "' is not a Rumi sound (lower-case letters a to z)");
+      card["symbol"] = row.Required("isolated");
+      card["name"] = sound;
+      card["colorBg"] = boardColour;
+      card["audioAlphabet"] = "audio/narration/" + voices.front() + "/huruf_jawi_" + id + ".wav";
+      break;
+    }
   }
   return card;
 }
@@ -415,6 +429,8 @@ const std::vector<DeckSpec>& ShippedDecks() {
        "sampleQuestions", nullptr, nullptr},
       {DeckKind::JawiBoard, "padankan rumi jawi.json", "kata.tsv", "MiniGamePadankanRumiJawi",
        "sampleQuestions", nullptr, nullptr},
+      {DeckKind::LetterBoard, "padankan huruf.json", "jawi.tsv", "MiniGameSymbolSceneController",
+       "sampleQuestions", nullptr, nullptr},
   };
   return decks;
 }
@@ -443,6 +459,7 @@ std::vector<Card> BuildDeck(const DeckSpec& spec, const Table& table,
   const char* idColumn = spec.kind == DeckKind::Nombor ? "number" : "id";
   std::vector<Card> deck;
   std::map<std::string, int> seen;  // id -> line
+  std::set<std::string> sounds;      // the letter board's sounds so far
   for (const Table::Row& row : table.rows()) {
     const RowReader cells(table, row);
     const std::string& id = cells.Required(idColumn);
@@ -459,6 +476,10 @@ std::vector<Card> BuildDeck(const DeckSpec& spec, const Table& table,
                                " belongs (the numbers run from 1 in order)");
     }
     Json card = MakeCard(spec.kind, cells, id, deck.size(), voices);
+    // A later letter of a sound already shown (ain after alif) is left out of the board.
+    if (spec.kind == DeckKind::LetterBoard &&
+        !sounds.insert(card["name"].get<std::string>()).second)
+      continue;
     // A card without its picture would show an empty frame: the row waits for its drawing.
     for (const char* field : kPictureFields) {
       const auto it = card.find(field);

@@ -56,7 +56,7 @@ class Table {
 
 // The record shapes: the flash cards of the six "kenal ..." scenes, the quiz cards (words with
 // pictures, letters, colours) and the matching boards' pairs (Jawi word to picture, picture to
-// Jawi word).
+// Jawi word, Jawi letter to its Rumi sound).
 enum class DeckKind {
   Jawi,
   Hijaiyah,
@@ -69,6 +69,7 @@ enum class DeckKind {
   ColourQuiz,
   WordBoard,
   JawiBoard,
+  LetterBoard,
 };
 
 // Which scene shows which table, and where in the scene the cards go.
@@ -97,7 +98,8 @@ struct Card {
 // The deck a table gives, one card a row in table order. Every picture a card names must exist
 // under `assets` (the folder scenes name their files from). Throws DeckError for a missing
 // column, an empty or malformed cell, a duplicate id, syllables that do not join to the word or
-// a row without its picture.
+// a row without its picture. The letter board keeps one letter a sound, the first in the table:
+// two cards of a board that read the same would each fit only one of the two lines.
 [[nodiscard]] std::vector<Card> BuildDeck(const DeckSpec& spec, const Table& table,
                                           const std::vector<std::string>& voices,
                                           const std::filesystem::path& assets);
