@@ -43,8 +43,9 @@ if(TARGET taman)
   taman_e2e(app_kumpul_huruf 0 "Game Over"
             "--headless|--scene|kumpul huruf|--seed|3|--script|${e2e_dir}/app/kumpul_huruf.script")
 endif()
-# The colour and letter quizzes, the picture-to-Jawi board and the drag-and-drop board, each
-# played to its star award (the quizzes' draw is fixed by the seed their scripts were written for).
+# The colour and letter quizzes, the picture-to-Jawi and letter boards and the drag-and-drop
+# board, each played to its star award (the quizzes' draw is fixed by the seed their scripts were
+# written for).
 if(TARGET taman)
   taman_e2e(app_padan_warna 0 "total wrong = 0 , totalStar = 3"
             "--headless|--scene|padan warna|--seed|7|--script|${e2e_dir}/app/padan_warna.script")
@@ -54,6 +55,8 @@ if(TARGET taman)
             "--headless|--scene|huruf besar|--seed|7|--script|${e2e_dir}/app/huruf_besar.script")
   taman_e2e(app_padankan_rumi_jawi 0 "total wrong = 0 , totalStar = 3"
             "--headless|--scene|padankan rumi jawi|--seed|3|--script|${e2e_dir}/app/padankan_rumi_jawi.script")
+  taman_e2e(app_padankan_huruf 0 "total wrong = 0 , totalStar = 3"
+            "--headless|--scene|padankan huruf|--seed|3|--script|${e2e_dir}/app/padankan_huruf.script")
   taman_e2e(app_seret_dan_lepas 0 "Game Over"
             "--headless|--scene|seret dan lepas|--script|${e2e_dir}/app/seret_dan_lepas.script")
 endif()
