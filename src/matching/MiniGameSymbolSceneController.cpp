@@ -1,9 +1,19 @@
 #include "matching/MiniGameSymbolSceneController.hpp"
 
 #include "platform/SceneObject.hpp"
+#include "platform/render/WorldText.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace taman {
+
+namespace {
+// The board's rows and cards live in the world (lines, colliders and drags are in world space),
+// where a UI text under no canvas is not drawn; so a world-space text there takes the words too.
+void ShowText(SceneObject& o, const std::string& words) {
+  if (auto* text = o.GetComponent<Text>()) text->text = words;
+  if (auto* text = o.GetComponent<WorldText>()) text->text = words;
+}
+}  // namespace
 
 void MiniGameSymbolSceneController::SampleQuestion::Describe(FieldBuilder<SampleQuestion>& t) {
   t.Field("symbol", &SampleQuestion::symbol);
@@ -20,12 +30,11 @@ void MiniGameSymbolSceneController::Describe(TypeBuilder<MiniGameSymbolSceneCont
 TAMAN_REGISTER_COMPONENT(MiniGameSymbolSceneController);
 
 void MiniGameSymbolSceneController::FillRow(SceneObject& row, std::size_t index) {
-  if (SceneObject* content = row.child(1))
-    if (auto* text = content->GetComponent<Text>()) text->text = sampleQuestions[index].symbol;
+  if (SceneObject* content = row.child(1)) ShowText(*content, sampleQuestions[index].symbol);
 }
 
 void MiniGameSymbolSceneController::FillCardLabel(SceneObject& label, std::size_t index) {
-  if (auto* text = label.GetComponent<Text>()) text->text = sampleQuestions[index].name;
+  ShowText(label, sampleQuestions[index].name);
 }
 
 }  // namespace taman
