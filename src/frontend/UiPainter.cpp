@@ -1,5 +1,6 @@
 #include "frontend/UiPainter.hpp"
 
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -51,9 +52,20 @@ void PaintLabel(PaintContext& ctx, const Text& text, Color color) {
   if (!rt || text.text.empty()) return;
   const Rect r = rt->rect();
   const std::string shown = text.richText ? StripTags(text.text) : text.text;
-  PaintText(ctx, shown, static_cast<float>(text.fontSize), text.lineSpacing,
-            MapRect(ctx, text.object(), r), r.width, r.height, HorizontalFraction(text.alignment),
-            VerticalFractionFromTop(text.alignment), true, color);
+  const Quad frame = MapRect(ctx, text.object(), r);
+  float size = static_cast<float>(text.fontSize);
+  if (text.shrinkToFit && r.width > 0 && r.height > 0 && frame.width() > 0) {
+    // The line's width at full size, from the same shaping the drawing uses.
+    const float ppx = frame.width() / r.width, pixels = size * frame.height() / r.height;
+    const int shaped = TextShaper::QuantizeSize(pixels);
+    const TextCache::Shaped s = shaped > 0 ? ctx.texts.Get(shown, shaped, 0.5f, 0, 1)
+                                           : TextCache::Shaped{};
+    const float width = s.texture ? s.width * (pixels / static_cast<float>(shaped)) / ppx : 0;
+    if (width > r.width) size = std::max(size * 0.5f, size * r.width / width * 0.97f);
+  }
+  PaintText(ctx, shown, size, text.lineSpacing, frame, r.width, r.height,
+            HorizontalFraction(text.alignment), VerticalFractionFromTop(text.alignment),
+            !text.shrinkToFit, color);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Screen.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace taman {
 namespace {
@@ -298,6 +299,40 @@ TEST(SceneRenderer, TheScreenOutsideTheViewportsShowsTheDeepestBackground) {
   EXPECT_EQ(PixelAt(s, 320, 5), 0x202020u) << "above it";
   EXPECT_EQ(PixelAt(s, 30, 355), 0x202020u) << "below it, beside the overlay";
   EXPECT_EQ(PixelAt(s, 630, 355), 0x202020u) << "an overlay camera does not clear its viewport";
+}
+
+// A colour's name on a small quiz card: wrapped, "merah jambu" runs over the top and bottom of
+// its rectangle; shrunk to fit, it stays inside on one line.
+TEST(SceneRenderer, ALabelThatShrinksToFitStaysInsideItsRectangle) {
+  testing::Headless h(7, 1280, 720, "plain");  // canvas units are pixels
+  SceneObject& canvas = h.world.CreateObject("Canvas");
+  canvas.AddComponent<RectTransform>();
+  canvas.AddComponent<Canvas>();
+  SceneObject& o = h.world.CreateObject("Name", &canvas);
+  o.AddComponent<RectTransform>().SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 40});
+  auto& label = o.AddComponent<Text>();
+  label.text = "merah jambu";
+  label.fontSize = 36;
+  label.alignment = TextAnchor::MiddleCenter;
+  label.color = Color::White();
+  SceneRenderer& r = *h.backend.renderer();
+  SDL_Surface* s = h.backend.surface();
+  for (bool shrink : {false, true}) {
+    label.shrinkToFit = shrink;
+    r.Render(h.world, 1280, 720);
+    int inside = 0, outside = 0;
+    for (int y = 300; y < 420; ++y)
+      for (int x = 500; x < 780; ++x) {
+        if ((PixelAt(s, x, y) & 0xff) < 0x80) continue;  // the background, or faint edges
+        const bool in = x >= 580 && x < 700 && y >= 340 && y < 380;
+        (in ? inside : outside) += 1;
+      }
+    EXPECT_GT(inside, 0) << "shrink " << shrink;
+    if (shrink)
+      EXPECT_EQ(outside, 0);
+    else
+      EXPECT_GT(outside, 0) << "two wrapped lines are taller than the rectangle";
+  }
 }
 
 TEST(SceneRenderer, ColouringPagesShowTheirPaintAndRedrawWhenItChanges) {

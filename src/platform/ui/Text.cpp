@@ -22,6 +22,7 @@ void Text::Describe(TypeBuilder<Text>& t) {
   t.Field("alignment", &Text::alignment);
   t.Field("richText", &Text::richText);
   t.Field("lineSpacing", &Text::lineSpacing);
+  t.Field("shrinkToFit", &Text::shrinkToFit);
   t.Operation("SetText", &Text::SetText);
 }
 TAMAN_REGISTER_COMPONENT(Text);

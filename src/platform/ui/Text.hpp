@@ -18,6 +18,9 @@ class Text : public UIGraphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool richText = false;
   float lineSpacing = 1;
+  // One line that would run over the rectangle's sides is drawn smaller to fit (down to half of
+  // fontSize) instead of wrapping: a name on a small card, whatever its length.
+  bool shrinkToFit = false;
 
   Text() { color = {0.196f, 0.196f, 0.196f, 1}; }
   static void Describe(TypeBuilder<Text>& t);
