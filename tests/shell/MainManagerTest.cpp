@@ -1,6 +1,8 @@
 // The shipped "home" scene: the greeting shortly after entry and the back key's farewell and quit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "ShellTestSupport.hpp"
@@ -43,14 +45,17 @@ TEST_F(HomeScene, GreetsOnePointOneSecondAfterEntryAtTheStoredEffectsVolume) {
   EXPECT_FALSE(source->isPlaying());
   Steps(1);
   EXPECT_TRUE(source->isPlaying());
-  EXPECT_EQ(source->clip, manager->clipHello[0]);
+  // One of the greetings (home may hold several; the draw is random).
+  EXPECT_NE(std::find(manager->clipHello.begin(), manager->clipHello.end(), source->clip),
+            manager->clipHello.end());
   EXPECT_FLOAT_EQ(source->volume, 0.4f);
 }
 
 TEST_F(HomeScene, BackTwiceReplaysTheFarewellAndQuitsOnePointFiveSecondsAfterTheFirstPress) {
   ASSERT_NE(source, nullptr);
   Steps(10);  // the greeting is playing
-  ASSERT_EQ(source->clip, manager->clipHello[0]);
+  ASSERT_NE(std::find(manager->clipHello.begin(), manager->clipHello.end(), source->clip),
+            manager->clipHello.end());
 
   w.input().QueueBackKey();
   Steps(1);  // first press: frame 11
