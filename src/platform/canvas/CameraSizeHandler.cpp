@@ -7,6 +7,7 @@
 #include "platform/World.hpp"
 #include "platform/canvas/ColoringCanvas.hpp"
 #include "platform/ui/Camera.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace taman {
@@ -17,16 +18,24 @@ void CameraSizeHandler::Describe(TypeBuilder<CameraSizeHandler>& t) {
   t.Field("right", &CameraSizeHandler::right);
   t.Field("top", &CameraSizeHandler::top);
   t.Field("padding", &CameraSizeHandler::padding);
+  t.Field("uiCanvas", &CameraSizeHandler::uiCanvas);
 }
 TAMAN_REGISTER_COMPONENT(CameraSizeHandler);
+
+float CameraSizeHandler::offsetScale() const {
+  const Canvas* ui = uiCanvas.get();
+  return ui ? ui->scaleFactor() : 1.0f;
+}
 
 void CameraSizeHandler::Initialize(Camera* camera, ColoringCanvas* canvas) {
   if (!camera || !canvas) return;
   const Screen& screen = world().screen();
   const float sw = float(screen.width()), sh = float(screen.height());
-  const float vw = sw - float(left) - float(right), vh = sh - float(bottom) - float(top);
+  const float k = offsetScale();
+  const float l = float(left) * k, b = float(bottom) * k;
+  const float vw = sw - l - float(right) * k, vh = sh - b - float(top) * k;
   if (sw <= 0 || sh <= 0 || vw <= 0 || vh <= 0) return;
-  camera->viewport = {float(left) / sw, float(bottom) / sh, vw / sw, vh / sh};
+  camera->viewport = {l / sw, b / sh, vw / sw, vh / sh};
 
   // The page as the canvas object scales it; the camera keeps its own depth.
   const Vector2 size = canvas->worldSize();

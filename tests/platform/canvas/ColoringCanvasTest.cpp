@@ -13,6 +13,7 @@
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Camera.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace taman {
@@ -220,6 +221,47 @@ TEST_F(ColoringCanvasTest, CameraSizeHandlerFitsThePageIntoTheScreenMinusItsOffs
     w.screen().SetSize(2560, 1440);
     w.Step(kDt);
     EXPECT_NEAR(cam.pixelRect().width, 2560 - c.left - c.right, 1e-3);
+  }
+}
+
+TEST_F(ColoringCanvasTest, OffsetsLaidOutOnAUICanvasFollowItsScale) {
+  // The offsets 100/50/380/70 are the bands of a 1280 x 720 layout; the UI canvas shows that
+  // layout at min(width / 1280, height / 720) pixels a unit.
+  struct Case {
+    int width, height;
+    bool onCanvas;
+    Rect viewport;  // pixels
+  } cases[] = {
+      {1280, 720, true, {100, 50, 800, 600}},  // the layout's own size: a unit is a pixel
+      {800, 600, true, {62.5f, 31.25f, 500, 525}},
+      {2560, 1440, true, {200, 100, 1600, 1200}},
+      {800, 600, false, {100, 50, 320, 480}},  // no canvas: screen pixels
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                 (c.onCanvas ? " on the canvas" : " in pixels"));
+    World w;
+    w.screen().SetSize(c.width, c.height);
+    Camera& cam = w.CreateObject("Camera").AddComponent<Camera>();
+    ColoringCanvas& canvas = MakeCanvas(w, BlankPage("fit"));
+    Canvas& ui = w.CreateObject("Canvas").AddComponent<Canvas>();
+    SceneObject& screen = w.CreateObject("Screen");
+    auto& handler = screen.AddComponent<CameraSizeHandler>();
+    handler.SetOffsets(100, 50, 380, 70);
+    if (c.onCanvas) handler.uiCanvas = &ui;
+    auto& controller = screen.AddComponent<ScreenCameraController>();
+    controller.camera = &cam;
+    controller.canvas = &canvas;
+    w.Step(kDt);
+    const Rect r = cam.pixelRect();
+    EXPECT_NEAR(r.x, c.viewport.x, 1e-3);
+    EXPECT_NEAR(r.y, c.viewport.y, 1e-3);
+    EXPECT_NEAR(r.width, c.viewport.width, 1e-3);
+    EXPECT_NEAR(r.height, c.viewport.height, 1e-3);
+    // The page still fills the viewport's height (600 x 800, taller than any of these views).
+    const Vector3 tl = cam.WorldToScreenPoint(canvas.PageToWorld({0, 0}));
+    const Vector3 br = cam.WorldToScreenPoint(canvas.PageToWorld({600, 800}));
+    EXPECT_NEAR(tl.y - br.y, std::min(r.height, r.width * 4 / 3), 0.01);
   }
 }
 
