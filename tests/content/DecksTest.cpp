@@ -322,6 +322,36 @@ TEST(DeckMapping, TheLetterBoardKeepsTheFirstLetterOfEachSound) {
             "jawi.tsv:4: field 'id': 'ain' is already the id of line 3");
 }
 
+// With a "usual" column the board shows, for each sound, the letter marked as the usual one (sin
+// for s, whatever comes first in the alphabet); a sound must have exactly one.
+TEST(DeckMapping, TheLetterBoardShowsTheUsualLetterOfASoundWhereTheTableMarksIt) {
+  const std::string head = "# letters\nid\tisolated\tsound\tusual\n";
+  const std::vector<Card> deck = decks::BuildDeck(
+      Spec(DeckKind::LetterBoard),
+      Table::Parse(head + "alif\tا\ta\tya\nsa\tث\ts\ttidak\nsin\tس\ts\tya\nain\tع\ta\ttidak\n",
+                   "jawi.tsv"),
+      kVoices, kAssets);
+  std::vector<std::string> ids;
+  for (const Card& c : deck) ids.push_back(c.rowId);
+  EXPECT_EQ(ids, (std::vector<std::string>{"alif", "sin"}));
+  const struct {
+    std::string rows, refusal;
+  } refused[] = {
+      {"alif\tا\ta\tya\nain\tع\ta\tya\n",
+       "jawi.tsv:4: field 'usual': a second usual letter for the sound 'a'"},
+      {"alif\tا\ta\tya\nsa\tث\ts\ttidak\n",
+       "jawi.tsv:4: field 'usual': no letter of the sound 's' is marked 'ya'"},
+      {"alif\tا\ta\tmaybe\n", "jawi.tsv:3: field 'usual': 'maybe' is neither 'ya' nor 'tidak'"},
+  };
+  for (const auto& c : refused) {
+    const std::string refusal = Refusal([&] {
+      (void)decks::BuildDeck(Spec(DeckKind::LetterBoard), Table::Parse(head + c.rows, "jawi.tsv"),
+                             kVoices, kAssets);
+    });
+    EXPECT_EQ(refusal.substr(0, c.refusal.size()), c.refusal) << refusal;
+  }
+}
+
 // ---- scenes ------------------------------------------------------------------------------------
 
 // A small scene in the shipped layout: a camera, the deck's component among other fields, a

@@ -397,6 +397,10 @@ std::size_t Table::Column(std::string_view column) const {
   return static_cast<std::size_t>(it - header_.begin());
 }
 
+bool Table::HasColumn(std::string_view column) const {
+  return std::find(header_.begin(), header_.end(), column) != header_.end();
+}
+
 std::string Table::Where(const Row& row, std::string_view column) const {
   return name_ + ":" + std::to_string(row.line) + ": field '" + std::string(column) + "': ";
 }
@@ -460,6 +464,10 @@ std::vector<Card> BuildDeck(const DeckSpec& spec, const Table& table,
   std::vector<Card> deck;
   std::map<std::string, int> seen;  // id -> line
   std::set<std::string> sounds;      // the letter board's sounds so far
+  // Where several letters write one sound, the table may mark the usual one (sin for s, not sa)
+  // in its "usual" column; without the column the board keeps the first.
+  const bool usualMarked = spec.kind == DeckKind::LetterBoard && table.HasColumn("usual");
+  std::map<std::string, int> soundFirstLine;  // sound -> the line of its first letter
   for (const Table::Row& row : table.rows()) {
     const RowReader cells(table, row);
     const std::string& id = cells.Required(idColumn);
@@ -476,10 +484,20 @@ std::vector<Card> BuildDeck(const DeckSpec& spec, const Table& table,
                                " belongs (the numbers run from 1 in order)");
     }
     Json card = MakeCard(spec.kind, cells, id, deck.size(), voices);
-    // A later letter of a sound already shown (ain after alif) is left out of the board.
-    if (spec.kind == DeckKind::LetterBoard &&
-        !sounds.insert(card["name"].get<std::string>()).second)
-      continue;
+    if (spec.kind == DeckKind::LetterBoard) {
+      const std::string sound = card["name"].get<std::string>();
+      soundFirstLine.emplace(sound, row.line);
+      if (usualMarked) {
+        const std::string& usual = cells.Required("usual");
+        if (usual != "ya" && usual != "tidak")
+          cells.Fail("usual", "'" + usual + "' is neither 'ya' nor 'tidak'");
+        if (usual == "tidak") continue;
+        if (!sounds.insert(sound).second)
+          cells.Fail("usual", "a second usual letter for the sound '" + sound + "'");
+      } else if (!sounds.insert(sound).second) {
+        continue;  // a later letter of a sound already shown (ain after alif)
+      }
+    }
     // A card without its picture would show an empty frame: the row waits for its drawing.
     for (const char* field : kPictureFields) {
       const auto it = card.find(field);
@@ -491,6 +509,14 @@ std::vector<Card> BuildDeck(const DeckSpec& spec, const Table& table,
       }
     }
     deck.push_back(Card{id, row.line, std::move(card)});
+  }
+  if (usualMarked) {
+    for (const auto& [sound, line] : soundFirstLine) {
+      if (!sounds.count(sound)) {
+        throw DeckError(table.name() + ":" + std::to_string(line) + ": field 'usual': no letter " +
+                        "of the sound '" + sound + "' is marked 'ya', so the board would lack it");
+      }
+    }
   }
   return deck;
 }

@@ -44,6 +44,7 @@ class Table {
   [[nodiscard]] const std::vector<Row>& rows() const noexcept { return rows_; }
   // The index of a column; throws DeckError at the header line when the table lacks it.
   [[nodiscard]] std::size_t Column(std::string_view column) const;
+  [[nodiscard]] bool HasColumn(std::string_view column) const;
   // "<file>:<line>: field '<column>': " for messages about a cell.
   [[nodiscard]] std::string Where(const Row& row, std::string_view column) const;
 
