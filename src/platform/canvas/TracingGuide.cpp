@@ -44,6 +44,32 @@ std::string Num(float v) {
   return buf;
 }
 
+struct ArrowAt {
+  bool found = false;
+  Vector2 tip, dir;  // dir: unit length
+};
+
+// The point `distance` along the stroke (or its end, when it is shorter) and the direction of
+// the piece it lies on.
+ArrowAt AlongStroke(const std::vector<Vector2>& stroke, float distance) {
+  ArrowAt at;
+  float walked = 0;
+  for (std::size_t k = 1; k < stroke.size(); ++k) {
+    const Vector2 a = stroke[k - 1], d = stroke[k] - a;
+    const float len = d.Length();
+    if (len <= 0) continue;
+    at.found = true;
+    at.dir = d / len;
+    if (walked + len >= distance) {
+      at.tip = a + at.dir * (distance - walked);
+      return at;
+    }
+    at.tip = stroke[k];
+    walked += len;
+  }
+  return at;
+}
+
 }  // namespace
 
 std::string TracingGuide::ToSvg(int width, int height) const {
@@ -56,7 +82,7 @@ std::string TracingGuide::ToSvg(int width, int height) const {
            Num(height * 0.55f) +
            "' font-family='Scheherazade New, Scheherazade, Andika, sans-serif' text-anchor='middle'"
            " dominant-baseline='central' fill='" +
-           ink + "' fill-opacity='0.12'" + (rightToLeft ? " direction='rtl'" : "") + ">" +
+           ink + "' fill-opacity='0.2'" + (rightToLeft ? " direction='rtl'" : "") + ">" +
            Escape(letter) + "</text>";
   }
   // Dots: a dash of zero length with round caps is a round dot.
@@ -73,19 +99,17 @@ std::string TracingGuide::ToSvg(int width, int height) const {
     const auto& stroke = strokes[i];
     if (stroke.empty()) continue;
     const Vector2 start = stroke.front();
-    // The arrow points along the first piece of the stroke, a little way past the start.
+    // The arrow sits a little way along the stroke, clear of the start badge, and points the
+    // way the stroke goes there. Strokes are sampled densely, so it walks the path rather than
+    // trusting the first piece, which is shorter than the badge.
     if (stroke.size() >= 2) {
-      Vector2 dir = stroke[1] - start;
-      const float len = dir.Length();
-      if (len > 0) {
-        dir = dir / len;
-        const Vector2 normal{-dir.y, dir.x};
-        const float reach = std::min(len, badge * 3.2f);
-        const Vector2 tip = start + dir * reach;
-        const Vector2 back = tip - dir * (badge * 0.9f);
+      const ArrowAt at = AlongStroke(stroke, badge * 2.6f);
+      if (at.found) {
+        const Vector2 normal{-at.dir.y, at.dir.x};
+        const Vector2 back = at.tip - at.dir * (badge * 0.9f);
         const Vector2 l = back + normal * (badge * 0.55f), r = back - normal * (badge * 0.55f);
-        svg += "<polygon fill='" + ink + "' points='" + Num(tip.x) + "," + Num(tip.y) + " " +
-               Num(l.x) + "," + Num(l.y) + " " + Num(r.x) + "," + Num(r.y) + "'/>";
+        svg += "<polygon fill='" + ink + "' points='" + Num(at.tip.x) + "," + Num(at.tip.y) +
+               " " + Num(l.x) + "," + Num(l.y) + " " + Num(r.x) + "," + Num(r.y) + "'/>";
       }
     }
     svg += "<circle cx='" + Num(start.x) + "' cy='" + Num(start.y) + "' r='" + Num(badge * 0.6f) +

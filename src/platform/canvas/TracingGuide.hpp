@@ -24,8 +24,10 @@ class TracingGuide {
   bool rightToLeft = false;
   std::vector<std::vector<Vector2>> strokes;  // in the order they are written
   Color color{0.45f, 0.55f, 0.85f, 1};
-  float dotSpacing = 22;  // pixels between the dots' centres
-  float dotRadius = 5;
+  // Page pixels. A page is shown at well under half its size (less on a small screen), so the
+  // dots are about as wide as a thin ink line to stay plain to see.
+  float dotSpacing = 40;  // between the dots' centres
+  float dotRadius = 11;
 
   [[nodiscard]] bool empty() const noexcept { return strokes.empty() && letter.empty(); }
   // An SVG document of the guide on a page of width x height pixels.

@@ -99,16 +99,16 @@ TEST(Brush, FilesAndPresetsGiveNamedBrushes) {
 }
 
 TEST(TracingGuide, DrawsDottedNumberedStrokesUnderThePaint) {
-  constexpr int kW = 600, kH = 800;
+  constexpr int kW = 1200, kH = 800;
   TracingGuide guide;
   guide.rightToLeft = true;
-  guide.strokes = {{{500, 400}, {100, 400}}};  // written right to left
+  guide.strokes = {{{1100, 400}, {100, 400}}};  // written right to left
   auto layer = Draw(guide.ToSvg(kW, kH), kW, kH);
   ASSERT_TRUE(layer);
   // Dots every dotSpacing pixels along the stroke, clear gaps between them (away from the
   // start badge and arrow).
   int dots = 0, gaps = 0;
-  for (float x = 500 - 5 * guide.dotSpacing; x > 110; x -= guide.dotSpacing) {
+  for (float x = 1100 - 5 * guide.dotSpacing; x > 110; x -= guide.dotSpacing) {
     dots += layer->at(int(x), 400).a > 128;
     gaps += layer->at(int(x + guide.dotSpacing / 2), 400).a == 0;
   }
@@ -122,19 +122,51 @@ TEST(TracingGuide, DrawsDottedNumberedStrokesUnderThePaint) {
     return n;
   };
   const float badge = std::max(14.0f, guide.dotRadius * 3.2f);
-  EXPECT_GT(inkNear(int(500 + badge * 1.6f), int(400 - badge * 1.2f)), 10);
-  EXPECT_EQ(inkNear(int(500 - badge * 1.6f), int(400 - badge * 1.2f)), 0);
+  EXPECT_GT(inkNear(int(1100 + badge * 1.6f), int(400 - badge * 1.2f)), 10);
+  EXPECT_EQ(inkNear(int(1100 - badge * 1.6f), int(400 - badge * 1.2f)), 0);
 
   // A child's stroke over the guide covers it on screen; the guide layer itself is untouched.
   PaintingCanvas canvas;
   canvas.Open(kW, kH, nullptr, layer);
   const PixelImage guideBefore = *canvas.guide();
-  canvas.BeginStroke({520, 400}, *Brush::Preset("Ink Tool"), 2.0f, {10, 10, 10, 255});
+  canvas.BeginStroke({1120, 400}, *Brush::Preset("Ink Tool"), 2.0f, {10, 10, 10, 255});
   canvas.StrokeTo({80, 400});
   canvas.EndStroke();
   EXPECT_TRUE(*canvas.guide() == guideBefore);
   EXPECT_EQ(canvas.Composite().at(300, 400), (Rgba{10, 10, 10, 255}));
   EXPECT_EQ(canvas.Composite().at(300, 300), (Rgba{255, 255, 255, 255}));
+}
+
+TEST(TracingGuide, TheArrowShowsBeyondTheStartBadgeOnADenselySampledStroke) {
+  // Shipped strokes have a point every few pixels, much closer than the badge is wide.
+  constexpr int kW = 800, kH = 600;
+  struct Case {
+    const char* what;
+    float step;  // between the stroke's points
+  };
+  for (const Case& c : {Case{"two points", 500}, Case{"a point every 14 pixels", 14}}) {
+    SCOPED_TRACE(c.what);
+    TracingGuide guide;
+    std::vector<Vector2> stroke;
+    for (float x = 100; x <= 600; x += c.step) stroke.push_back({x, 300});  // left to right
+    guide.strokes = {stroke};
+    auto layer = Draw(guide.ToSvg(kW, kH), kW, kH);
+    ASSERT_TRUE(layer);
+    const float badge = std::max(14.0f, guide.dotRadius * 3.2f);
+    // Off the dotted line by more than a dot and beyond the badge, on both sides of the line:
+    // only the arrowhead's wings are there, and only ahead of the start.
+    const float off = guide.dotRadius + 3;
+    ASSERT_LT(off, badge * 0.45f) << "inside the wings";
+    int ahead = 0, behind = 0;
+    for (float along = badge * 0.7f; along < badge * 4; along += 1) {
+      for (float side : {-off, off}) {
+        ahead += layer->at(int(100 + along), int(300 + side)).a > 128;
+        behind += layer->at(int(100 - along), int(300 + side)).a > 128;
+      }
+    }
+    EXPECT_GT(ahead, 10) << "an arrowhead clear of the badge";
+    EXPECT_EQ(behind, 0) << "nothing points back";
+  }
 }
 
 }  // namespace
