@@ -59,7 +59,8 @@ TimedRoutine LoadScene::IELoadLevelWithDelay(std::string name) {
 void LoadScene::LoadLevelWithTransition(Ref<SceneObject> go) {
   if (!go) return;
   go->SetActive(true);
-  world().tweens().Play(*go, "transition in");
+  if (world().tweens().Play(*go, "transition in") == 0)
+    world().log().Write("LoadScene: '" + go->name() + "' has no tween \"transition in\"");
 }
 
 void LoadScene::QuitApplication() { world().Quit(); }

@@ -60,12 +60,18 @@ void SetActive::SetThisParentActiveFalse() { SetParentOf(&object(), false); }
 void SetActive::SetActiveTrueWithTransition(Ref<SceneObject> go) {
   if (!go) return;
   go->SetActive(true);
-  world().tweens().Restart(*go, "move in");
+  RestartTransition(*go, "move in");
 }
 
 void SetActive::SetActiveFalseWithTransition(Ref<SceneObject> go) {
   if (!go) return;
-  world().tweens().Restart(*go, "move out");
+  RestartTransition(*go, "move out");
+}
+
+void SetActive::RestartTransition(SceneObject& go, const char* tweenId) {
+  // Without its tween an exit would leave the object on show: say so to whoever wrote the scene.
+  if (world().tweens().Restart(go, tweenId) == 0)
+    world().log().Write("SetActive: '" + go.name() + "' has no tween \"" + tweenId + "\"");
 }
 
 }  // namespace taman

@@ -31,6 +31,7 @@ class SetActive : public Component {
   void SetActiveFalseWithTransition(Ref<SceneObject> go);
 
  private:
+  void RestartTransition(SceneObject& go, const char* tweenId);
   TimedRoutine IESetActiveAfter(Ref<SceneObject> go, bool active, double seconds);
 };
 

@@ -120,5 +120,18 @@ TEST_F(SetActiveScene, TransitionOutReplaysMoveOutAndLeavesTheObjectActive) {
   EXPECT_LT(drawer.localPosition().x, 1) << "rewound to its start";
 }
 
+TEST_F(SetActiveScene, ATransitionWithoutItsTweenStillShowsAndSaysWhatIsMissing) {
+  SceneObject& plain = w.CreateObject("Plain");
+  plain.SetActive(false);
+  helpers->SetActiveTrueWithTransition(&plain);
+  EXPECT_TRUE(plain.activeSelf());
+  EXPECT_EQ(w.log().lines().back(), "SetActive: 'Plain' has no tween \"move in\"");
+  helpers->SetActiveFalseWithTransition(&plain);
+  EXPECT_EQ(w.log().lines().back(), "SetActive: 'Plain' has no tween \"move out\"");
+  const auto lines = w.log().lines().size();
+  helpers->SetActiveTrueWithTransition(&Obj("Drawer"));
+  EXPECT_EQ(w.log().lines().size(), lines) << "a drawer with its tweens says nothing";
+}
+
 }  // namespace
 }  // namespace taman::testing
