@@ -6,7 +6,9 @@
 
 namespace taman {
 namespace {
-float HalfWidth(const Camera& camera) { return camera.orthographicSize * camera.aspect(); }
+// The view's half width as the camera draws it: a camera keeping a minimum width grows taller on
+// a squarer screen, and its width follows.
+float HalfWidth(const Camera& camera) { return camera.halfHeight() * camera.aspect(); }
 }  // namespace
 
 void ReturnWhenOffScreen::Describe(TypeBuilder<ReturnWhenOffScreen>& t) {

@@ -5,6 +5,8 @@
 
 #include "LettersTestKit.hpp"
 #include "letters/ReturnWhenOffScreen.hpp"
+#include "platform/ui/Camera.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace taman::letterstest {
 namespace {
@@ -48,6 +50,31 @@ TEST_F(MissedLetter, ComesBackFromTheSpawnSideAndCanBeCollected) {
   TapAt({0, 0, 0});
   ASSERT_TRUE(StepUntil([&] { return Game().totalCorrectAnswer == 1; }, 5));
   EXPECT_EQ(Game().currentAnswerIndex, 1);
+}
+
+TEST_F(MissedLetter, TheEdgesAreThoseOfTheViewAsDrawn) {
+  Ref<SceneObject> letter = SendLetterPastTheCharacter();
+  ASSERT_TRUE(letter);
+  const auto& back = *letter->GetComponent<ReturnWhenOffScreen>();
+  Camera& camera = Camera::Main(w);
+  struct Case {
+    int width, height;
+    float minimumWidth;
+    float halfWidth;  // of the view the camera draws
+  };
+  for (const Case& c : {Case{1280, 720, 0, 5.0f * 16 / 9}, Case{800, 600, 0, 5.0f * 4 / 3},
+                        // Kept 16:9 wide: a 4:3 screen shows more height, not less width.
+                        Case{800, 600, 10.0f * 16 / 9, 5.0f * 16 / 9},
+                        Case{1280, 720, 4, 5.0f * 16 / 9}}) {  // already wider than the minimum
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " keeping " +
+                 std::to_string(c.minimumWidth));
+    w.screen().SetSize(c.width, c.height);
+    camera.minimumWidth = c.minimumWidth;
+    EXPECT_NEAR(back.leaveX(), -c.halfWidth - 1, 1e-4);
+    EXPECT_NEAR(back.returnX(), c.halfWidth + 1, 1e-4);
+    // The same edges the camera maps to the screen's sides.
+    EXPECT_NEAR(camera.ScreenToWorldPoint({0, 0, 0}).x, -c.halfWidth, 1e-3);
+  }
 }
 
 TEST_F(MissedLetter, WithoutTheReturnItIsLostForGood) {
