@@ -1,7 +1,7 @@
 // Front-end costs at the reference size of 1280 x 720 with SDL's software renderer (what a
 // machine without a GPU uses): start-up to the first drawn frame, and one whole frame (world
 // step, building the draw list and drawing it) of each scene of the app and of the busiest
-// test scene. Run from the build folder: bench/bench_frontend.
+// test scene, drawn whole and drawn as the window does (leading commands from a snapshot). Run from the build folder: bench/bench_frontend.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -55,7 +55,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
-void BM_Frame(benchmark::State& state, std::filesystem::path assets, std::string scene) {
+// Every frame drawn whole (`snapshots` off), the worst case; with them on, a frame whose leading
+// commands are those of the frame before copies them from a snapshot, as the window does.
+void BM_Frame(benchmark::State& state, std::filesystem::path assets, std::string scene,
+              bool snapshots) {
   auto world = MakeWorld(assets);
   if (!world->scenes().LoadSceneList() || !world->scenes().LoadNow(scene)) {
     state.SkipWithError(("scene " + scene + " does not load").c_str());
@@ -67,6 +70,7 @@ void BM_Frame(benchmark::State& state, std::filesystem::path assets, std::string
     state.SkipWithError(error.c_str());
     return;
   }
+  backend.renderer()->UseSnapshots(snapshots);
   // Warm the caches as a running app has them.
   for (int i = 0; i < 30; ++i) {
     world->Step(1.0f / 60);
@@ -81,16 +85,18 @@ void BM_Frame(benchmark::State& state, std::filesystem::path assets, std::string
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("BM_Frame/test/gallery", BM_Frame, kTestAssets, "gallery")
+  benchmark::RegisterBenchmark("BM_Frame/test/gallery", BM_Frame, kTestAssets, "gallery", false)
       ->Unit(benchmark::kMillisecond);
   // Every scene the app ships, as they land.
   World probe;
   probe.assets().AddRoot(kAppAssets);
   if (probe.scenes().LoadSceneList())
     for (const auto& entry : probe.scenes().sceneList())
-      benchmark::RegisterBenchmark(("BM_Frame/app/" + entry.name).c_str(), BM_Frame, kAppAssets,
-                                   entry.name)
-          ->Unit(benchmark::kMillisecond);
+      for (bool snapshots : {false, true})
+        benchmark::RegisterBenchmark(
+            ((snapshots ? "BM_FrameWithSnapshot/app/" : "BM_Frame/app/") + entry.name).c_str(),
+            BM_Frame, kAppAssets, entry.name, snapshots)
+            ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -114,9 +114,17 @@ void DrawList::Triangles(const SDL_Vertex* vertices, std::size_t count, SDL_Text
   vertices_.insert(vertices_.end(), vertices, vertices + count);
 }
 
-void DrawList::Execute(SDL_Renderer* r) const {
-  SDL_RenderSetClipRect(r, nullptr);
-  for (const Command& c : commands_) {
+void DrawList::Execute(SDL_Renderer* r) const { Execute(r, 0, commands_.size()); }
+
+void DrawList::Execute(SDL_Renderer* r, std::size_t first, std::size_t last) const {
+  last = std::min(last, commands_.size());
+  // The clip the commands before `first` left in force.
+  const Command* clip = nullptr;
+  for (std::size_t i = 0; i < first && i < last; ++i)
+    if (commands_[i].kind == Command::Kind::Clip) clip = &commands_[i];
+  SDL_RenderSetClipRect(r, clip && clip->rect.w > 0 ? &clip->rect : nullptr);
+  for (std::size_t i = first; i < last; ++i) {
+    const Command& c = commands_[i];
     switch (c.kind) {
       case Command::Kind::Clear:
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -146,6 +154,33 @@ void DrawList::Execute(SDL_Renderer* r) const {
     }
   }
   SDL_RenderSetClipRect(r, nullptr);
+}
+
+namespace {
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) noexcept {
+  return a.position.x == b.position.x && a.position.y == b.position.y &&
+         a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y &&
+         a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+         a.color.a == b.color.a;
+}
+}  // namespace
+
+std::size_t DrawList::CommonPrefix(const DrawList& o) const noexcept {
+  if (width_ != o.width_ || height_ != o.height_) return 0;
+  const std::size_t n = std::min(commands_.size(), o.commands_.size());
+  std::size_t i = 0;
+  for (; i < n; ++i) {
+    const Command& c = commands_[i];
+    if (!(c == o.commands_[i])) break;
+    if (c.kind == Command::Kind::Geometry) {
+      bool same = c.firstVertex + c.vertexCount <= vertices_.size() &&
+                  c.firstVertex + c.vertexCount <= o.vertices_.size();
+      for (std::uint32_t v = 0; same && v < c.vertexCount; ++v)
+        same = SameVertex(vertices_[c.firstVertex + v], o.vertices_[c.firstVertex + v]);
+      if (!same) break;
+    }
+  }
+  return i;
 }
 
 bool DrawList::SameAs(const DrawList& o) const noexcept {

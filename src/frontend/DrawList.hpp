@@ -61,6 +61,10 @@ class DrawList {
   void Triangles(const SDL_Vertex* vertices, std::size_t count, SDL_Texture* texture = nullptr);
 
   void Execute(SDL_Renderer* renderer) const;
+  // Commands [first, last) only, in the clip the earlier commands left in force.
+  void Execute(SDL_Renderer* renderer, std::size_t first, std::size_t last) const;
+  // How many leading commands (with their vertices) this list shares with `other`.
+  [[nodiscard]] std::size_t CommonPrefix(const DrawList& other) const noexcept;
 
   [[nodiscard]] const std::vector<Command>& commands() const noexcept { return commands_; }
   [[nodiscard]] bool SameAs(const DrawList& other) const noexcept;

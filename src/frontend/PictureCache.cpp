@@ -50,13 +50,34 @@ SDL_Texture* PictureCache::Find(Entry& e, float width, float height, long turn, 
   const float cap = std::min(1.0f, kMaxSide / std::max(width, height));
   const int w = std::max(1, static_cast<int>(std::lround(width * cap)));
   const int h = std::max(1, static_cast<int>(std::lround(height * cap)));
+  Raster* near = nullptr;
   for (Raster& r : e.rasters) {
     if (r.turn != turn) continue;
-    const float fx = static_cast<float>(w) / r.width, fy = static_cast<float>(h) / r.height;
-    if (fx >= kReuseBelow && fx <= kReuseAbove && fy >= kReuseBelow && fy <= kReuseAbove) {
+    if (r.width == w && r.height == h) {
       r.lastUsed = frame_;
       *found = &r;
       return r.texture;
+    }
+    const float fx = static_cast<float>(w) / r.width, fy = static_cast<float>(h) / r.height;
+    if (!near && fx >= kReuseBelow && fx <= kReuseAbove && fy >= kReuseBelow && fy <= kReuseAbove)
+      near = &r;
+  }
+  if (near) {
+    // The software renderer copies a texture at its own size about twice as fast as scaled, so a
+    // size asked for again and again (a panel that settled in its grid cell) gets its own raster;
+    // a size that keeps changing (an animation) goes on with the near one.
+    const bool settle = turnsInRaster_ && turn == 0;
+    if (settle && e.askedWidth == w && e.askedHeight == h) {
+      ++e.askedTimes;
+    } else {
+      e.askedWidth = w;
+      e.askedHeight = h;
+      e.askedTimes = 1;
+    }
+    if (!settle || e.askedTimes < kSettleAsks) {
+      near->lastUsed = frame_;
+      *found = near;
+      return near->texture;
     }
   }
   Raster made{nullptr, w, h, frame_, turn, w, h};

@@ -37,6 +37,8 @@ class PictureCache {
   [[nodiscard]] SDL_Texture* GetTurned(const VectorPictureRef& picture, float width, float height,
                                        double degrees, float* boxWidth, float* boxHeight);
   static constexpr double kTurnStep = 0.5;
+  // Requests in a row for one size a near raster serves before that size gets its own raster.
+  static constexpr int kSettleAsks = 30;
   // Turned rasters kept per picture: a gentle sway needs a dozen; a full spin is drawn afresh.
   static constexpr std::size_t kTurnedRasters = 16;
   // Ends a frame: drops rasters not used for `keepFrames` frames.
@@ -58,6 +60,8 @@ class PictureCache {
     bool failed = false;
     std::vector<Raster> rasters;
     std::uint64_t lastUsed = 0;
+    int askedWidth = 0, askedHeight = 0;  // the last size served by a near raster
+    int askedTimes = 0;                   // how many requests in a row asked for it
   };
 
   // The entry of `picture` with its document parsed, or null when it cannot be drawn.

@@ -14,6 +14,10 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, DevLog* log)
       paintings_(renderer),
       rasters_(renderer) {}
 
+SceneRenderer::~SceneRenderer() {
+  if (snapshot_) SDL_DestroyTexture(snapshot_);
+}
+
 bool SceneRenderer::Prepare(World& world, int width, int height) {
   next_.Reset(width, height);
   PaintContext ctx{pictures_, texts_, shaper_, paintings_, rasters_, next_, width, height};
@@ -23,13 +27,64 @@ bool SceneRenderer::Prepare(World& world, int width, int height) {
 }
 
 void SceneRenderer::Draw() {
-  next_.Execute(renderer_);
+  // Worth it when most of the frame is shared: copying the snapshot costs about one opaque
+  // full-screen blit.
+  constexpr std::size_t kFewest = 8;
+  const std::size_t n = next_.commands().size();
+  std::size_t from = 0;
+  if (snapshots_ && snapshot_ && snapshotCount_ > 0 &&
+      next_.CommonPrefix(snapshotList_) >= snapshotCount_) {
+    from = snapshotCount_;
+  } else if (snapshots_ && anyDrawn_) {
+    const std::size_t shared = next_.CommonPrefix(drawn_);
+    if (shared >= kFewest && shared * 2 >= n && TakeSnapshot(shared)) from = shared;
+  }
+  if (from > 0) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, snapshot_, nullptr, nullptr);
+    next_.Execute(renderer_, from, n);
+    ++snapshotFrames_;
+  } else {
+    next_.Execute(renderer_);
+  }
   next_.Swap(drawn_);
   anyDrawn_ = true;
   pictures_.EndFrame();
   texts_.EndFrame();
   paintings_.EndFrame();
   rasters_.EndFrame();
+}
+
+bool SceneRenderer::TakeSnapshot(std::size_t count) {
+  const int w = next_.width(), h = next_.height();
+  int tw = 0, th = 0;
+  if (snapshot_) SDL_QueryTexture(snapshot_, nullptr, nullptr, &tw, &th);
+  if (snapshot_ && (tw != w || th != h)) {
+    SDL_DestroyTexture(snapshot_);
+    snapshot_ = nullptr;
+  }
+  if (!snapshot_) {
+    snapshot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  w, h);
+    if (!snapshot_) {
+      snapshots_ = false;  // this renderer cannot draw into textures
+      return false;
+    }
+    SDL_SetTextureBlendMode(snapshot_, SDL_BLENDMODE_NONE);
+  }
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, snapshot_) != 0) {
+    snapshots_ = false;
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  next_.Execute(renderer_, 0, count);
+  SDL_SetRenderTarget(renderer_, target);
+  snapshotList_ = next_;
+  snapshotCount_ = count;
+  return true;
 }
 
 void SceneRenderer::Render(World& world, int width, int height) {

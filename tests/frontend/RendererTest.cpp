@@ -2,6 +2,8 @@
 // rasterised per shown size.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Headless.hpp"
 #include "frontend/DrawList.hpp"
 #include "frontend/PictureCache.hpp"
@@ -333,6 +335,37 @@ TEST(SceneRenderer, ALabelThatShrinksToFitStaysInsideItsRectangle) {
     else
       EXPECT_GT(outside, 0) << "two wrapped lines are taller than the rectangle";
   }
+}
+
+// A still screen with one thing moving on top: the still part comes from a snapshot, and the
+// frame is pixel for pixel what drawing everything gives.
+TEST(SceneRenderer, AFrameThatSharesItsFirstCommandsDrawsThemFromASnapshot) {
+  testing::Headless h(7, 640, 360, "plain");
+  for (int i = 0; i < 10; ++i) {
+    Image* panel = GreenPanel(h, 40, 30);
+    ASSERT_NE(panel, nullptr);
+    panel->color = Color{0.1f * static_cast<float>(i), 0.5f, 1, 0.8f};
+    panel->object().GetComponent<RectTransform>()->SetPlacement(
+        {0.5f, 0.5f}, {0.5f, 0.5f}, {-250.0f + 50 * static_cast<float>(i), 0}, {60, 200});
+  }
+  Image* mover = GreenPanel(h, 40, 40);
+  ASSERT_NE(mover, nullptr);
+  RectTransform& moving = *mover->object().GetComponent<RectTransform>();
+  SceneRenderer& r = *h.backend.renderer();
+  SDL_Surface* s = h.backend.surface();
+  auto pixels = [s] {
+    const auto* p = static_cast<const Uint8*>(s->pixels);
+    return std::vector<Uint8>(p, p + static_cast<std::size_t>(s->pitch) * s->h);
+  };
+  for (int frame = 0; frame < 4; ++frame) {
+    moving.SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {-200.0f + 40 * frame, 60}, {50, 50});
+    r.Render(h.world, 640, 360);
+  }
+  EXPECT_GE(r.snapshotFrames(), 2u) << "frames 3 and 4 drew the panels from the snapshot";
+  const std::vector<Uint8> fromSnapshot = pixels();
+  r.UseSnapshots(false);
+  r.Render(h.world, 640, 360);
+  EXPECT_TRUE(pixels() == fromSnapshot) << "the same picture as drawing every command";
 }
 
 TEST(SceneRenderer, ColouringPagesShowTheirPaintAndRedrawWhenItChanges) {
