@@ -32,38 +32,13 @@ void PrintTo(const Fit& f, std::ostream* os) {
 // Shipped scenes with the fill sound they name written beside them.
 class BookFit : public ::testing::TestWithParam<Fit> {
  protected:
-  BookFit() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "taman-fit-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    dir = pattern;
-    std::filesystem::create_directories(dir / "audio" / "sfx");
-    std::filesystem::create_directories(dir / "paintings");
-    WriteWav(dir / "audio" / "sfx" / "pop.wav", 0.1);
-    PaintingStore::Shared().SetFolder(dir / "paintings");
-    PageDescription::ClearSelected();
-    World::Options options;
-    options.assetsRoot = kAssets.string();
-    options.screenWidth = GetParam().width;
-    options.screenHeight = GetParam().height;
-    w = std::make_unique<World>(std::move(options));
-    w->assets().AddRoot(dir);
-    std::string error;
-    if (!w->scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
-  }
-  ~BookFit() override {
-    w.reset();
-    PaintingStore::Shared().Flush();
-    PageDescription::ClearSelected();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
   [[nodiscard]] Rect Band(const char* side) const {
     SceneObject* o = w->Find("Canvas")->Find(std::string("Frame/") + side);
     return o ? o->GetComponent<RectTransform>()->ScreenRect() : Rect{};
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<World> w;
+  ShippedScenes app{GetParam().width, GetParam().height};
+  std::unique_ptr<World>& w = app.w;
 };
 
 TEST_P(BookFit, ThePageFillsTheSpaceTheBandsLeaveAndNothingOfTheUICoversIt) {

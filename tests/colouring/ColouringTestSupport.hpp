@@ -176,4 +176,40 @@ class ColouringWorld : public ::testing::Test {
   std::unique_ptr<World> w;
 };
 
+// The app's own scenes at a screen size, with the fill sound they name and a paintings folder
+// written into a temporary folder of their own, removed with it.
+struct ShippedScenes {
+  explicit ShippedScenes(int width = 1280, int height = 720) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "taman-shipped-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    dir = pattern;
+    std::filesystem::create_directories(dir / "audio" / "sfx");
+    std::filesystem::create_directories(dir / "paintings");
+    WriteWav(dir / "audio" / "sfx" / "pop.wav", 0.1);
+    PaintingStore::Shared().SetFolder(dir / "paintings");
+    PageDescription::ClearSelected();
+    World::Options options;
+    options.assetsRoot = TAMAN_SOURCE_DIR "/assets";
+    options.screenWidth = width;
+    options.screenHeight = height;
+    w = std::make_unique<World>(std::move(options));
+    w->assets().AddRoot(dir);
+    std::string error;
+    if (!w->scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
+  }
+  ~ShippedScenes() {
+    w.reset();
+    PaintingStore::Shared().Flush();
+    PageDescription::ClearSelected();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  ShippedScenes(const ShippedScenes&) = delete;
+  ShippedScenes& operator=(const ShippedScenes&) = delete;
+
+  std::filesystem::path dir;
+  std::unique_ptr<World> w;
+};
+
 }  // namespace taman::colouringtest

@@ -153,30 +153,6 @@ TEST(WritingPageFiles, EveryLetterPageBelongsToALetterOfTheContentTables) {
 // The shipped menu and book, with the fill sound the book's scene names written beside them.
 class WritingMenu : public ::testing::TestWithParam<Script> {
  protected:
-  WritingMenu() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "taman-writing-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    dir = pattern;
-    std::filesystem::create_directories(dir / "audio" / "sfx");
-    std::filesystem::create_directories(dir / "paintings");
-    WriteWav(dir / "audio" / "sfx" / "pop.wav", 0.1);
-    PaintingStore::Shared().SetFolder(dir / "paintings");
-    PageDescription::ClearSelected();
-    World::Options options;
-    options.assetsRoot = kAssets.string();
-    w = std::make_unique<World>(std::move(options));
-    w->assets().AddRoot(dir);
-    std::string error;
-    if (!w->scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
-  }
-  ~WritingMenu() override {
-    w.reset();
-    PaintingStore::Shared().Flush();
-    PageDescription::ClearSelected();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
   void Steps(int frames) {
     for (int i = 0; i < frames; ++i) w->Step(kDt);
   }
@@ -200,8 +176,8 @@ class WritingMenu : public ::testing::TestWithParam<Script> {
     Steps(1);
   }
 
-  std::filesystem::path dir;
-  std::unique_ptr<World> w;
+  ShippedScenes app;
+  std::unique_ptr<World>& w = app.w;
 };
 
 TEST_P(WritingMenu, ItsTabShowsEveryLetterOfItsScriptAndEachButtonOpensThatLettersPage) {
