@@ -18,7 +18,6 @@
 namespace taman::colouringtest {
 namespace {
 
-const std::filesystem::path kAssets = TAMAN_SOURCE_DIR "/assets";
 
 struct Fit {
   const char* scene;
