@@ -18,7 +18,6 @@
 namespace taman::colouringtest {
 namespace {
 
-
 struct Fit {
   const char* scene;
   int width, height;
