@@ -18,7 +18,7 @@ namespace {
 using decks::Card;
 using decks::DeckError;
 using decks::DeckKind;
-using decks::DeckSpec;
+using decks::DeckEntry;
 using decks::Json;
 using decks::Table;
 
@@ -33,8 +33,8 @@ std::string ReadText(const std::filesystem::path& file) {
   return text.str();
 }
 
-const DeckSpec& Spec(DeckKind kind) {
-  for (const DeckSpec& s : decks::ShippedDecks()) {
+const DeckEntry& Entry(DeckKind kind) {
+  for (const DeckEntry& s : decks::ShippedDecks()) {
     if (s.kind == kind) return s;
   }
   throw std::logic_error("no deck of that kind");
@@ -54,31 +54,31 @@ std::string Refusal(F&& f) {
 TEST(ShippedDecks, EachSceneShowsEveryRowOfItsTable) {
   const std::vector<std::string> voices = decks::LoadVoices(kRoot / "tools/narration/voices.tsv");
   ASSERT_EQ(voices, kVoices) << "the narrators' order is the voice ids the app uses";
-  for (const DeckSpec& spec : decks::ShippedDecks()) {
-    SCOPED_TRACE(spec.scene);
-    const Table table = Table::Load(kRoot / "assets/content" / spec.table);
-    const std::vector<Card> deck = decks::BuildDeck(spec, table, voices, kAssets);
-    if (spec.kind == DeckKind::LetterBoard) {
+  for (const DeckEntry& entry : decks::ShippedDecks()) {
+    SCOPED_TRACE(entry.scene);
+    const Table table = Table::Load(kRoot / "assets/content" / entry.table);
+    const std::vector<Card> deck = decks::BuildDeck(entry, table, voices, kAssets);
+    if (entry.kind == DeckKind::LetterBoard) {
       std::set<std::string> sounds;
       for (const Table::Row& row : table.rows()) sounds.insert(row.cells[table.Column("sound")]);
       EXPECT_EQ(deck.size(), sounds.size()) << "one letter a sound";
     } else {
       EXPECT_EQ(deck.size(), table.rows().size());
     }
-    const std::string text = ReadText(kRoot / "assets/scenes" / spec.scene);
-    ASSERT_FALSE(text.empty()) << spec.scene << " cannot be read";
+    const std::string text = ReadText(kRoot / "assets/scenes" / entry.scene);
+    ASSERT_FALSE(text.empty()) << entry.scene << " cannot be read";
     const Json scene = Json::parse(text);
-    const Json& current = decks::SceneDeck(scene, spec);
-    for (const decks::Difference& d : decks::CompareDeck(current, deck, spec.table)) {
-      ADD_FAILURE() << spec.scene << ": " << d.what
+    const Json& current = decks::SceneDeck(scene, entry);
+    for (const decks::Difference& d : decks::CompareDeck(current, deck, entry.table)) {
+      ADD_FAILURE() << entry.scene << ": " << d.what
                     << "\nRun scripts/decks.sh to rewrite the decks from assets/content.";
     }
-    for (const std::string& problem : decks::SceneProblems(scene, spec, deck)) {
-      ADD_FAILURE() << spec.scene << ": " << problem;
+    for (const std::string& problem : decks::SceneProblems(scene, entry, deck)) {
+      ADD_FAILURE() << entry.scene << ": " << problem;
     }
     // What a run of scripts/decks.sh would write is the file as it is.
-    EXPECT_TRUE(decks::RewriteScene(text, spec.scene, spec, deck) == text)
-        << spec.scene << " is not in the layout scripts/decks.sh writes; run it";
+    EXPECT_TRUE(decks::RewriteScene(text, entry.scene, entry, deck) == text)
+        << entry.scene << " is not in the layout scripts/decks.sh writes; run it";
   }
 }
 
@@ -159,7 +159,7 @@ TEST(DeckTables, AreRefusedNamingTheFileLineAndField) {
   for (const RefusalCase& c : kRefusals) {
     SCOPED_TRACE(c.what);
     const std::string message = Refusal(
-        [&] { (void)decks::BuildDeck(Spec(c.kind), Table::Parse(c.text, c.name), kVoices, kAssets); });
+        [&] { (void)decks::BuildDeck(Entry(c.kind), Table::Parse(c.text, c.name), kVoices, kAssets); });
     EXPECT_EQ(message.rfind(c.message, 0), 0u) << "message: '" << message << "'";
   }
 }
@@ -184,7 +184,7 @@ const char* const kTwoWords =
 
 TEST(DeckMapping, AWordCardHasItsPictureNameClipsSyllablesAndJawiSpelling) {
   const std::vector<Card> deck =
-      decks::BuildDeck(Spec(DeckKind::Kata), Table::Parse(kTwoWords, "kata.tsv"), {"A", "B"},
+      decks::BuildDeck(Entry(DeckKind::Kata), Table::Parse(kTwoWords, "kata.tsv"), {"A", "B"},
                        kAssets);
   ASSERT_EQ(deck.size(), 2u);
   EXPECT_EQ(deck[1].rowId, "kereta");
@@ -209,7 +209,7 @@ TEST(DeckMapping, CardColoursCycleThroughThePaletteAndColourCardsTakeTheirOwn) {
   }
   const Table letterTable = Table::Parse(rumi, "rumi.tsv");
   const std::vector<Card> letters =
-      decks::BuildDeck(Spec(DeckKind::Rumi), letterTable, kVoices, kAssets);
+      decks::BuildDeck(Entry(DeckKind::Rumi), letterTable, kVoices, kAssets);
   ASSERT_EQ(letters.size(), 10u);
   EXPECT_EQ(letters[0].json["color"], "#FFCDD2");
   EXPECT_EQ(letters[7].json["color"], "#B2DFDB");
@@ -218,7 +218,7 @@ TEST(DeckMapping, CardColoursCycleThroughThePaletteAndColourCardsTakeTheirOwn) {
 
   // The quizzes have a palette of their own, the boards' row backgrounds another.
   const std::vector<Card> quiz =
-      decks::BuildDeck(Spec(DeckKind::LetterQuiz), letterTable, kVoices, kAssets);
+      decks::BuildDeck(Entry(DeckKind::LetterQuiz), letterTable, kVoices, kAssets);
   ASSERT_EQ(quiz.size(), 10u);
   EXPECT_EQ(quiz[0].json["color"], "#FF8A65");
   EXPECT_EQ(quiz[7].json["color"], "#7986CB");
@@ -228,7 +228,7 @@ TEST(DeckMapping, CardColoursCycleThroughThePaletteAndColourCardsTakeTheirOwn) {
     words += std::string(w) + "\t" + w + "\tج\n";
   }
   const std::vector<Card> pairs = decks::BuildDeck(
-      Spec(DeckKind::WordBoard), Table::Parse(words, "kata.tsv"), kVoices, kAssets);
+      Entry(DeckKind::WordBoard), Table::Parse(words, "kata.tsv"), kVoices, kAssets);
   ASSERT_EQ(pairs.size(), 9u);
   EXPECT_EQ(pairs[0].json["colorBg"], "#FFCC80");
   EXPECT_EQ(pairs[7].json["colorBg"], "#9FA8DA");
@@ -237,7 +237,7 @@ TEST(DeckMapping, CardColoursCycleThroughThePaletteAndColourCardsTakeTheirOwn) {
   const Table colourTable = Table::Parse(
       "id\trumi\tjawi\trgb\nmerah_jambu\tmerah jambu\tميره جمبو\t#F48FB1\n", "warna.tsv");
   for (const DeckKind kind : {DeckKind::Warna, DeckKind::ColourQuiz}) {
-    const std::vector<Card> colours = decks::BuildDeck(Spec(kind), colourTable, kVoices, kAssets);
+    const std::vector<Card> colours = decks::BuildDeck(Entry(kind), colourTable, kVoices, kAssets);
     EXPECT_EQ(colours[0].json["color"], "#F48FB1");
     EXPECT_EQ(colours[0].json.value("alphabet", colours[0].json.value("name", "")),
               "merah jambu");
@@ -283,7 +283,7 @@ const QuizCardCase kQuizCards[] = {
 TEST(DeckMapping, QuizAndBoardCardsHoldTheWordItsPictureAndOneClipInTheFirstVoice) {
   for (const QuizCardCase& c : kQuizCards) {
     SCOPED_TRACE(c.text);
-    const std::vector<Card> deck = decks::BuildDeck(Spec(c.kind), Table::Parse(c.text, c.table),
+    const std::vector<Card> deck = decks::BuildDeck(Entry(c.kind), Table::Parse(c.text, c.table),
                                                     {"A", "B"}, kAssets);
     ASSERT_FALSE(deck.empty());
     const Json want = Json::parse(c.want);
@@ -300,7 +300,7 @@ TEST(DeckMapping, TheLetterBoardKeepsTheFirstLetterOfEachSound) {
       "sin\tس\ts\nhamzah\tء\ta\nta\tت\tt\n",
       "jawi.tsv");
   const std::vector<Card> deck =
-      decks::BuildDeck(Spec(DeckKind::LetterBoard), letters, kVoices, kAssets);
+      decks::BuildDeck(Entry(DeckKind::LetterBoard), letters, kVoices, kAssets);
   std::vector<std::string> ids, colours;
   for (const Card& c : deck) {
     ids.push_back(c.rowId);
@@ -314,7 +314,7 @@ TEST(DeckMapping, TheLetterBoardKeepsTheFirstLetterOfEachSound) {
   // A letter left out still counts for the table's checks: its id cannot come again.
   EXPECT_EQ(Refusal([] {
               (void)decks::BuildDeck(
-                  Spec(DeckKind::LetterBoard),
+                  Entry(DeckKind::LetterBoard),
                   Table::Parse("id\tisolated\tsound\nalif\tا\ta\nain\tع\ta\nain\tع\ta\n",
                                "jawi.tsv"),
                   kVoices, kAssets);
@@ -327,7 +327,7 @@ TEST(DeckMapping, TheLetterBoardKeepsTheFirstLetterOfEachSound) {
 TEST(DeckMapping, TheLetterBoardShowsTheUsualLetterOfASoundWhereTheTableMarksIt) {
   const std::string head = "# letters\nid\tisolated\tsound\tusual\n";
   const std::vector<Card> deck = decks::BuildDeck(
-      Spec(DeckKind::LetterBoard),
+      Entry(DeckKind::LetterBoard),
       Table::Parse(head + "alif\tا\ta\tya\nsa\tث\ts\ttidak\nsin\tس\ts\tya\nain\tع\ta\ttidak\n",
                    "jawi.tsv"),
       kVoices, kAssets);
@@ -345,7 +345,7 @@ TEST(DeckMapping, TheLetterBoardShowsTheUsualLetterOfASoundWhereTheTableMarksIt)
   };
   for (const auto& c : refused) {
     const std::string refusal = Refusal([&] {
-      (void)decks::BuildDeck(Spec(DeckKind::LetterBoard), Table::Parse(head + c.rows, "jawi.tsv"),
+      (void)decks::BuildDeck(Entry(DeckKind::LetterBoard), Table::Parse(head + c.rows, "jawi.tsv"),
                              kVoices, kAssets);
     });
     EXPECT_EQ(refusal.substr(0, c.refusal.size()), c.refusal) << refusal;
@@ -406,25 +406,25 @@ Json Cards(const std::vector<Card>& deck) {
 
 TEST(DeckScenes, ARewriteReplacesOnlyTheDeckAndASecondOneChangesNothing) {
   const Table words = Table::Parse(kTwoWords, "kata.tsv");
-  const std::vector<Card> deck = decks::BuildDeck(Spec(DeckKind::Kata), words, kVoices, kAssets);
+  const std::vector<Card> deck = decks::BuildDeck(Entry(DeckKind::Kata), words, kVoices, kAssets);
   const Json stale = FixtureScene(Json::array({deck[1].json}));
   for (const std::string end : {"", "\n"}) {
     SCOPED_TRACE(end.empty() ? "no line break at the end" : "a line break at the end");
     const std::string before = stale.dump(1) + end;
     ASSERT_TRUE(decks::InWrittenLayout(before));
     const std::string after =
-        decks::RewriteScene(before, "fixture.json", Spec(DeckKind::Kata), deck);
+        decks::RewriteScene(before, "fixture.json", Entry(DeckKind::Kata), deck);
     Json expected = stale;
     expected["objects"][1]["components"][0]["flashCard"] = Json::array({deck[0].json, deck[1].json});
     EXPECT_EQ(after, expected.dump(1) + end);
-    EXPECT_EQ(decks::RewriteScene(after, "fixture.json", Spec(DeckKind::Kata), deck), after);
+    EXPECT_EQ(decks::RewriteScene(after, "fixture.json", Entry(DeckKind::Kata), deck), after);
     EXPECT_TRUE(decks::CompareDeck(Json::parse(after)["objects"][1]["components"][0]["flashCard"],
                                    deck, "kata.tsv")
                     .empty());
   }
 
   // A board's pairs go into its sampleQuestions; its other fields stay as they were.
-  const DeckSpec& board = Spec(DeckKind::JawiBoard);
+  const DeckEntry& board = Entry(DeckKind::JawiBoard);
   const std::vector<Card> pairs = decks::BuildDeck(board, words, kVoices, kAssets);
   const Json staleBoard = BoardScene(board.component, Json::array({pairs[1].json}), 3);
   const std::string after =
@@ -436,14 +436,14 @@ TEST(DeckScenes, ARewriteReplacesOnlyTheDeckAndASecondOneChangesNothing) {
   // A quiz deck is not a flash-card deck: the rewrite looks for the quiz's own component.
   EXPECT_EQ(Refusal([&] {
               (void)decks::RewriteScene(staleBoard.dump(1), "board.json",
-                                        Spec(DeckKind::WordQuiz), pairs);
+                                        Entry(DeckKind::WordQuiz), pairs);
             }),
             "board.json: expected one GameManagerSiapaSaya component, found 0");
 }
 
 TEST(DeckScenes, TheCheckNamesTheRowOfEveryCardThatDiffers) {
   const std::vector<Card> deck =
-      decks::BuildDeck(Spec(DeckKind::Kata), Table::Parse(kTwoWords, "kata.tsv"), kVoices, kAssets);
+      decks::BuildDeck(Entry(DeckKind::Kata), Table::Parse(kTwoWords, "kata.tsv"), kVoices, kAssets);
   Json edited = deck[1].json;
   edited["words"][1]["sukuKata"][0] = "كرتا";
   const auto diffs = decks::CompareDeck(Json::array({deck[0].json, edited}), deck, "kata.tsv");
@@ -465,7 +465,7 @@ TEST(DeckScenes, TheCheckNamesTheRowOfEveryCardThatDiffers) {
 
   // A pair is called by its word: the board's cards have no "alphabet".
   const std::vector<Card> pairs = decks::BuildDeck(
-      Spec(DeckKind::WordBoard), Table::Parse(kTwoWords, "kata.tsv"), kVoices, kAssets);
+      Entry(DeckKind::WordBoard), Table::Parse(kTwoWords, "kata.tsv"), kVoices, kAssets);
   const auto extra = decks::CompareDeck(Json::array({pairs[0].json, pairs[1].json, pairs[1].json}),
                                         pairs, "kata.tsv");
   ASSERT_EQ(extra.size(), 1u);
@@ -474,7 +474,7 @@ TEST(DeckScenes, TheCheckNamesTheRowOfEveryCardThatDiffers) {
 
 TEST(DeckScenes, ASceneWithoutOneDeckControllerOrItsLetterTemplatesIsRefused) {
   const std::vector<Card> none;
-  const DeckSpec& kata = Spec(DeckKind::Kata);
+  const DeckEntry& kata = Entry(DeckKind::Kata);
   Json two = FixtureScene(Json::array());
   two["objects"][0]["components"].push_back(
       Json{{"type", "GameManager"}, {"flashCard", Json::array()}});
@@ -489,7 +489,7 @@ TEST(DeckScenes, ASceneWithoutOneDeckControllerOrItsLetterTemplatesIsRefused) {
             0u);
 
   // A Jawi letter shows its forms from a template of the scene named after it.
-  const DeckSpec& jawi = Spec(DeckKind::Jawi);
+  const DeckEntry& jawi = Entry(DeckKind::Jawi);
   const std::vector<Card> letters = decks::BuildDeck(
       jawi, Table::Parse("id\tletter\nalif\tا\nba\tب\n", "jawi.tsv"), kVoices, kAssets);
   EXPECT_EQ(letters[1].json["goAnimation"], "jawi_ba");
@@ -505,15 +505,15 @@ TEST(DeckScenes, ASceneWithoutOneDeckControllerOrItsLetterTemplatesIsRefused) {
 
 TEST(DeckScenes, AQuizOrBoardWithTooFewCardsForItsChoicesOrRowsIsRefused) {
   const Table words = Table::Parse(kTwoWords, "kata.tsv");
-  const DeckSpec& quiz = Spec(DeckKind::WordQuiz);
+  const DeckEntry& quiz = Entry(DeckKind::WordQuiz);
   const std::vector<Card> two = decks::BuildDeck(quiz, words, kVoices, kAssets);
   EXPECT_TRUE(decks::SceneProblems(QuizScene(Json::array(), "siapaSaya", 2), quiz, two).empty());
   EXPECT_EQ(decks::SceneProblems(QuizScene(Json::array(), "siapaSaya", 3), quiz, two),
             (std::vector<std::string>{"its deck of 2 cards from kata.tsv cannot fill the 3 "
                                       "choices of a question (totalSetOfAnswer)"}));
   // The capital and small letter quizzes share a table; each scene must play its own game.
-  const DeckSpec* big = nullptr;
-  for (const DeckSpec& s : decks::ShippedDecks()) {
+  const DeckEntry* big = nullptr;
+  for (const DeckEntry& s : decks::ShippedDecks()) {
     if (std::string(s.scene) == "huruf besar.json") big = &s;
   }
   ASSERT_NE(big, nullptr);
@@ -526,7 +526,7 @@ TEST(DeckScenes, AQuizOrBoardWithTooFewCardsForItsChoicesOrRowsIsRefused) {
             (std::vector<std::string>{"its GameManagerSiapaSaya's gameType is \"smallAlphabet\", "
                                       "a rumi.tsv deck needs \"bigAlphabet\""}));
 
-  const DeckSpec& board = Spec(DeckKind::WordBoard);
+  const DeckEntry& board = Entry(DeckKind::WordBoard);
   const std::vector<Card> pairs = decks::BuildDeck(board, words, kVoices, kAssets);
   EXPECT_TRUE(
       decks::SceneProblems(BoardScene(board.component, Json::array(), 2), board, pairs).empty());

@@ -405,10 +405,10 @@ std::string Table::Where(const Row& row, std::string_view column) const {
   return name_ + ":" + std::to_string(row.line) + ": field '" + std::string(column) + "': ";
 }
 
-const std::vector<DeckSpec>& ShippedDecks() {
+const std::vector<DeckEntry>& ShippedDecks() {
   constexpr const char* kCards = "GameManager";
   constexpr const char* kQuiz = "GameManagerSiapaSaya";
-  static const std::vector<DeckSpec> decks = {
+  static const std::vector<DeckEntry> decks = {
       {DeckKind::Jawi, "kenal huruf jawi.json", "jawi.tsv", kCards, "flashCard", "learnType",
        "aplhabets"},
       {DeckKind::Hijaiyah, "kenal huruf hijaiyah.json", "hijaiyah.tsv", kCards, "flashCard",
@@ -455,18 +455,18 @@ std::vector<std::string> LoadVoices(const std::filesystem::path& voicesTsv) {
   return VoicesFrom(Table::Load(voicesTsv));
 }
 
-std::vector<Card> BuildDeck(const DeckSpec& spec, const Table& table,
+std::vector<Card> BuildDeck(const DeckEntry& entry, const Table& table,
                             const std::vector<std::string>& voices,
                             const std::filesystem::path& assets) {
   if (voices.empty()) throw DeckError("no narrators to name the clips by");
-  for (const char* column : ColumnsOf(spec.kind)) (void)table.Column(column);
-  const char* idColumn = spec.kind == DeckKind::Nombor ? "number" : "id";
+  for (const char* column : ColumnsOf(entry.kind)) (void)table.Column(column);
+  const char* idColumn = entry.kind == DeckKind::Nombor ? "number" : "id";
   std::vector<Card> deck;
   std::map<std::string, int> seen;  // id -> line
   std::set<std::string> sounds;      // the letter board's sounds so far
   // Where several letters write one sound, the table may mark the usual one (sin for s, not sa)
   // in its "usual" column; without the column the board keeps the first.
-  const bool usualMarked = spec.kind == DeckKind::LetterBoard && table.HasColumn("usual");
+  const bool usualMarked = entry.kind == DeckKind::LetterBoard && table.HasColumn("usual");
   std::map<std::string, int> soundFirstLine;  // sound -> the line of its first letter
   for (const Table::Row& row : table.rows()) {
     const RowReader cells(table, row);
@@ -478,13 +478,13 @@ std::vector<Card> BuildDeck(const DeckSpec& spec, const Table& table,
       cells.Fail(idColumn, "'" + id + "' is already the id of line " + std::to_string(it->second));
     }
     // The numbers scene shows card k as the count k + 1.
-    if (spec.kind == DeckKind::Nombor && id != std::to_string(deck.size() + 1)) {
+    if (entry.kind == DeckKind::Nombor && id != std::to_string(deck.size() + 1)) {
       cells.Fail(idColumn, "'" + id + "' stands where the count " +
                                std::to_string(deck.size() + 1) +
                                " belongs (the numbers run from 1 in order)");
     }
-    Json card = MakeCard(spec.kind, cells, id, deck.size(), voices);
-    if (spec.kind == DeckKind::LetterBoard) {
+    Json card = MakeCard(entry.kind, cells, id, deck.size(), voices);
+    if (entry.kind == DeckKind::LetterBoard) {
       const std::string sound = card["name"].get<std::string>();
       soundFirstLine.emplace(sound, row.line);
       if (usualMarked) {
@@ -530,12 +530,12 @@ const Json& FindComponent(const Json& scene, const std::string& sceneName,
   return FindComponentIn(scene, sceneName, type);
 }
 
-const Json& SceneDeck(const Json& scene, const DeckSpec& spec) {
-  const Json& component = FindComponent(scene, spec.scene, spec.component);
-  const auto it = component.find(spec.field);
+const Json& SceneDeck(const Json& scene, const DeckEntry& entry) {
+  const Json& component = FindComponent(scene, entry.scene, entry.component);
+  const auto it = component.find(entry.field);
   if (it == component.end()) {
-    throw DeckError(std::string(spec.scene) + ": its " + spec.component + " has no " +
-                    spec.field + " field");
+    throw DeckError(std::string(entry.scene) + ": its " + entry.component + " has no " +
+                    entry.field + " field");
   }
   return *it;
 }
@@ -569,30 +569,30 @@ std::vector<Difference> CompareDeck(const Json& sceneDeck, const std::vector<Car
   return out;
 }
 
-std::vector<std::string> SceneProblems(const Json& scene, const DeckSpec& spec,
+std::vector<std::string> SceneProblems(const Json& scene, const DeckEntry& entry,
                                        const std::vector<Card>& deck) {
   std::vector<std::string> problems;
-  const Json& holder = FindComponent(scene, spec.scene, spec.component);
-  if (spec.modeField != nullptr &&
-      (!holder.contains(spec.modeField) || holder[spec.modeField] != spec.mode)) {
-    problems.push_back(std::string("its ") + spec.component + "'s " + spec.modeField + " is " +
-                       (holder.contains(spec.modeField) ? holder[spec.modeField].dump()
+  const Json& holder = FindComponent(scene, entry.scene, entry.component);
+  if (entry.modeField != nullptr &&
+      (!holder.contains(entry.modeField) || holder[entry.modeField] != entry.mode)) {
+    problems.push_back(std::string("its ") + entry.component + "'s " + entry.modeField + " is " +
+                       (holder.contains(entry.modeField) ? holder[entry.modeField].dump()
                                                         : "missing") +
-                       ", a " + spec.table + " deck needs \"" + spec.mode + "\"");
+                       ", a " + entry.table + " deck needs \"" + entry.mode + "\"");
   }
   // A question draws its wrong choices from the other cards, and a board its rows from distinct
   // pairs: a shorter deck leaves the game looking for cards it does not have.
-  if (std::string_view(spec.component) == "GameManagerSiapaSaya") {
+  if (std::string_view(entry.component) == "GameManagerSiapaSaya") {
     const long long choices = std::max(1LL, IntField(holder, "totalSetOfAnswer", 1));
     if (static_cast<long long>(deck.size()) < choices) {
       problems.push_back("its deck of " + std::to_string(deck.size()) + " cards from " +
-                         spec.table + " cannot fill the " + std::to_string(choices) +
+                         entry.table + " cannot fill the " + std::to_string(choices) +
                          " choices of a question (totalSetOfAnswer)");
     }
   }
   if (const auto rows = holder.find("goQuestion"); rows != holder.end() && rows->is_array()) {
     if (deck.size() < rows->size()) {
-      problems.push_back("its " + std::to_string(deck.size()) + " pairs from " + spec.table +
+      problems.push_back("its " + std::to_string(deck.size()) + " pairs from " + entry.table +
                          " cannot fill the " + std::to_string(rows->size()) +
                          " rows of a board (goQuestion)");
     }
@@ -607,7 +607,7 @@ std::vector<std::string> SceneProblems(const Json& scene, const DeckSpec& spec,
     if (!card.json.contains("goAnimation")) continue;
     const std::string name = card.json["goAnimation"].get<std::string>();
     if (std::find(templates.begin(), templates.end(), name) == templates.end()) {
-      problems.push_back("row '" + card.rowId + "' (" + spec.table + ":" +
+      problems.push_back("row '" + card.rowId + "' (" + entry.table + ":" +
                          std::to_string(card.line) + ") needs the template \"" + name +
                          "\", which the scene does not have");
     }
@@ -616,7 +616,7 @@ std::vector<std::string> SceneProblems(const Json& scene, const DeckSpec& spec,
 }
 
 std::string RewriteScene(const std::string& sceneText, const std::string& sceneName,
-                         const DeckSpec& spec, const std::vector<Card>& deck) {
+                         const DeckEntry& entry, const std::vector<Card>& deck) {
   Json scene;
   try {
     scene = Json::parse(sceneText);
@@ -625,12 +625,12 @@ std::string RewriteScene(const std::string& sceneText, const std::string& sceneN
   }
   Json cards = Json::array();
   for (const Card& c : deck) cards.push_back(c.json);
-  Json& holder = FindComponent(scene, sceneName, spec.component);
-  if (!holder.contains(spec.field)) {
-    throw DeckError(sceneName + ": its " + spec.component + " has no " + spec.field +
+  Json& holder = FindComponent(scene, sceneName, entry.component);
+  if (!holder.contains(entry.field)) {
+    throw DeckError(sceneName + ": its " + entry.component + " has no " + entry.field +
                     " field to replace");
   }
-  holder[spec.field] = std::move(cards);
+  holder[entry.field] = std::move(cards);
   std::string out = Dump(scene);
   if (!sceneText.empty() && sceneText.back() == '\n') out += '\n';
   return out;

@@ -74,7 +74,7 @@ enum class DeckKind {
 };
 
 // Which scene shows which table, and where in the scene the cards go.
-struct DeckSpec {
+struct DeckEntry {
   DeckKind kind;
   const char* scene;      // file name under assets/scenes/
   const char* table;      // file name under assets/content/
@@ -83,7 +83,7 @@ struct DeckSpec {
   const char* modeField;  // its field naming the game the cards are made for, or nullptr
   const char* mode;       // the value that field must have
 };
-[[nodiscard]] const std::vector<DeckSpec>& ShippedDecks();
+[[nodiscard]] const std::vector<DeckEntry>& ShippedDecks();
 
 // A card and the row it came from.
 struct Card {
@@ -101,7 +101,7 @@ struct Card {
 // column, an empty or malformed cell, a duplicate id, syllables that do not join to the word or
 // a row without its picture. The letter board keeps one letter a sound, the first in the table:
 // two cards of a board that read the same would each fit only one of the two lines.
-[[nodiscard]] std::vector<Card> BuildDeck(const DeckSpec& spec, const Table& table,
+[[nodiscard]] std::vector<Card> BuildDeck(const DeckEntry& entry, const Table& table,
                                           const std::vector<std::string>& voices,
                                           const std::filesystem::path& assets);
 
@@ -111,8 +111,8 @@ struct Card {
                                   std::string_view type);
 [[nodiscard]] const Json& FindComponent(const Json& scene, const std::string& sceneName,
                                         std::string_view type);
-// The deck a scene holds now (the field `spec` names); throws DeckError when it has none.
-[[nodiscard]] const Json& SceneDeck(const Json& scene, const DeckSpec& spec);
+// The deck a scene holds now (the field `entry` names); throws DeckError when it has none.
+[[nodiscard]] const Json& SceneDeck(const Json& scene, const DeckEntry& entry);
 
 // Where a scene's deck and the tables part.
 struct Difference {
@@ -127,14 +127,14 @@ struct Difference {
 // What a scene lacks for the cards to show: the game mode the deck is made for, the letter
 // templates the cards' goAnimation names, enough cards for a quiz question's choices or for
 // a board's rows. Empty when the scene fits.
-[[nodiscard]] std::vector<std::string> SceneProblems(const Json& scene, const DeckSpec& spec,
+[[nodiscard]] std::vector<std::string> SceneProblems(const Json& scene, const DeckEntry& entry,
                                                      const std::vector<Card>& deck);
 
-// The scene text with the deck field `spec` names replaced by `deck`, in the scene files'
+// The scene text with the deck field `entry` names replaced by `deck`, in the scene files'
 // layout; a trailing line break is kept as the original has it. Throws DeckError when the text
 // is no scene or lacks that field.
 [[nodiscard]] std::string RewriteScene(const std::string& sceneText, const std::string& sceneName,
-                                       const DeckSpec& spec, const std::vector<Card>& deck);
+                                       const DeckEntry& entry, const std::vector<Card>& deck);
 // True when `sceneText` is already in the layout RewriteScene writes.
 [[nodiscard]] bool InWrittenLayout(const std::string& sceneText);
 

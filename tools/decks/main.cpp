@@ -39,7 +39,7 @@ void WriteText(const fs::path& file, const std::string& text) {
 }
 
 struct Job {
-  const DeckSpec* spec;
+  const DeckEntry* entry;
   fs::path scenePath;
   std::string text;
   std::vector<Card> deck;
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   const fs::path scenes = assets / "scenes";
   for (const std::string& name : only) {
     bool known = false;
-    for (const DeckSpec& spec : ShippedDecks()) known = known || name == spec.scene;
+    for (const DeckEntry& entry : ShippedDecks()) known = known || name == entry.scene;
     if (!known) {
       std::cerr << "taman-decks: no deck is made for the scene '" << name << "'\n";
       return 2;
@@ -100,11 +100,11 @@ int main(int argc, char** argv) {
     std::cerr << e.what() << "\n";
     return 2;
   }
-  for (const DeckSpec& spec : ShippedDecks()) {
-    if (!only.empty() && std::find(only.begin(), only.end(), spec.scene) == only.end()) continue;
+  for (const DeckEntry& entry : ShippedDecks()) {
+    if (!only.empty() && std::find(only.begin(), only.end(), entry.scene) == only.end()) continue;
     try {
-      Job job{&spec, scenes / spec.scene, {}, {}};
-      job.deck = BuildDeck(spec, Table::Load(content / spec.table), voices, assets);
+      Job job{&entry, scenes / entry.scene, {}, {}};
+      job.deck = BuildDeck(entry, Table::Load(content / entry.table), voices, assets);
       job.text = ReadText(job.scenePath);
       Json scene;
       try {
@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
       } catch (const Json::parse_error& e) {
         throw DeckError(job.scenePath.string() + ": " + e.what());
       }
-      (void)SceneDeck(scene, spec);  // the field the cards go in
-      for (const std::string& problem : SceneProblems(scene, spec, job.deck)) {
+      (void)SceneDeck(scene, entry);  // the field the cards go in
+      for (const std::string& problem : SceneProblems(scene, entry, job.deck)) {
         std::cerr << job.scenePath.string() << ": " << problem << "\n";
         ++refused;
       }
@@ -135,11 +135,11 @@ int main(int argc, char** argv) {
 
   int differing = 0;
   for (const Job& job : jobs) {
-    const std::string scene = job.spec->scene;
-    const std::string updated = RewriteScene(job.text, scene, *job.spec, job.deck);
+    const std::string scene = job.entry->scene;
+    const std::string updated = RewriteScene(job.text, scene, *job.entry, job.deck);
     if (check) {
-      const Json current = SceneDeck(Json::parse(job.text), *job.spec);
-      const std::vector<Difference> diffs = CompareDeck(current, job.deck, job.spec->table);
+      const Json current = SceneDeck(Json::parse(job.text), *job.entry);
+      const std::vector<Difference> diffs = CompareDeck(current, job.deck, job.entry->table);
       for (const Difference& d : diffs) std::cerr << scene << ": " << d.what << "\n";
       if (diffs.empty() && updated != job.text) {
         std::cerr << scene << ": the deck is right but the file is not in the layout written\n";
