@@ -19,6 +19,7 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Camera.hpp"
+#include "../support/TestWav.hpp"
 
 namespace taman::audiotest {
 
@@ -37,31 +38,8 @@ inline constexpr ClipSpec kClips[] = {
     {"word_arab", 0.5}, {"suku_0", 0.25},   {"suku_1", 0.25}, {"tap", 1.0},
 };
 
-// A mono 16-bit PCM WAV of a quiet square wave, `seconds` long.
 inline void WriteWav(const std::filesystem::path& file, double seconds) {
-  const auto frames = static_cast<std::uint32_t>(seconds * kRate + 0.5);
-  const std::uint32_t dataBytes = frames * 2;
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    out.put(static_cast<char>(v & 0xFF));
-    out.put(static_cast<char>(v >> 8));
-  };
-  out.write("RIFF", 4);
-  u32(36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(dataBytes);
-  for (std::uint32_t i = 0; i < frames; ++i) u16((i / 20) % 2 ? 0x0800 : 0xF800);
+  test::WriteTestWav(file, seconds);
 }
 
 // The folder of generated clips, written once per test program and removed at its end.

@@ -26,6 +26,7 @@
 #include "platform/prefs/MemoryPreferenceStore.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "../support/TestWav.hpp"
 
 namespace taman::colouringtest {
 
@@ -39,31 +40,8 @@ class CountingStore : public MemoryPreferenceStore {
   int saves = 0;
 };
 
-// A mono 16-bit WAV of `seconds` of a quiet square wave.
 inline void WriteWav(const std::filesystem::path& file, double seconds) {
-  constexpr std::uint32_t rate = 8000;
-  const auto frames = static_cast<std::uint32_t>(seconds * rate);
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    out.put(static_cast<char>(v & 0xFF));
-    out.put(static_cast<char>(v >> 8));
-  };
-  out.write("RIFF", 4);
-  u32(36 + frames * 2);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(frames * 2);
-  for (std::uint32_t i = 0; i < frames; ++i) u16((i / 20) % 2 ? 0x0800 : 0xF800);
+  test::WriteTestWav(file, seconds);
 }
 
 class ColouringWorld : public ::testing::Test {

@@ -22,6 +22,7 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "../support/TestWav.hpp"
 
 namespace taman::decktest {
 
@@ -42,24 +43,7 @@ inline constexpr ClipSpec kClips[] = {
 };
 
 inline void WriteWav(const std::filesystem::path& file, double seconds) {
-  const auto frames = static_cast<std::uint32_t>(seconds * kRate + 0.5);
-  const std::uint32_t dataBytes = frames * 2;
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);  // integer PCM
-  u16(1);  // mono
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(dataBytes);
-  for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>((i % 16) * 256));
+  test::WriteTestWav(file, seconds);
 }
 
 // Notes, each frame after the updates, the clips that started and the bursts that came and went.

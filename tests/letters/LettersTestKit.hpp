@@ -22,6 +22,7 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Camera.hpp"
+#include "../support/TestWav.hpp"
 
 namespace taman::letterstest {
 
@@ -31,31 +32,8 @@ inline constexpr const char* kClipNames[] = {
     "a_v0", "b_v0",    "c_v0",     "a_v1",     "b_v1",     "c_v1",     "a_v2", "b_v2",
     "c_v2", "collect", "firework", "praise_0", "praise_1", "praise_2", "cheer"};
 
-// A quarter-second mono 16-bit WAV.
-inline void WriteWav(const std::filesystem::path& file) {
-  constexpr std::uint32_t kRate = 8000, kFrames = 2000, kBytes = kFrames * 2;
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    out.put(static_cast<char>(v & 0xFF));
-    out.put(static_cast<char>(v >> 8));
-  };
-  out.write("RIFF", 4);
-  u32(36 + kBytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(kBytes);
-  for (std::uint32_t i = 0; i < kFrames; ++i) u16((i / 20) % 2 ? 0x0400 : 0xFC00);
-}
+// A quarter-second clip.
+inline void WriteWav(const std::filesystem::path& file) { test::WriteTestWav(file, 0.25); }
 
 // The generated clips, written once per test program into audio/ of a temporary root.
 inline const std::filesystem::path& ClipRoot() {

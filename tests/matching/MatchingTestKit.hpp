@@ -22,6 +22,7 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Camera.hpp"
+#include "../support/TestWav.hpp"
 
 namespace taman::matchtest {
 
@@ -32,25 +33,7 @@ inline constexpr const char* kClips[] = {"drag",  "drop",  "praise0", "praise1",
                                          "star2", "word0", "word1",   "word2",   "word3"};
 
 inline void WriteWav(const std::filesystem::path& file, double seconds) {
-  constexpr std::uint32_t kRate = 8000;
-  const auto frames = static_cast<std::uint32_t>(seconds * kRate);
-  const std::uint32_t dataBytes = frames * 2;
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(dataBytes);
-  for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>((i % 16) * 256));
+  test::WriteTestWav(file, seconds);
 }
 
 // Notes, after each frame's updates, the clips the shared player started and the bursts made.

@@ -25,6 +25,7 @@
 #include "platform/ui/Text.hpp"
 #include "quiz/FlashCardID.hpp"
 #include "quiz/GameManagerSiapaSaya.hpp"
+#include "../support/TestWav.hpp"
 
 namespace taman::quiztest {
 
@@ -45,29 +46,7 @@ inline constexpr ClipSpec kClips[] = {
 };
 
 inline void WriteWav(const std::filesystem::path& file, double seconds) {
-  const auto frames = static_cast<std::uint32_t>(seconds * kRate + 0.5);
-  const std::uint32_t dataBytes = frames * 2;
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    out.put(static_cast<char>(v & 0xFF));
-    out.put(static_cast<char>(v >> 8));
-  };
-  out.write("RIFF", 4);
-  u32(36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);  // integer PCM
-  u16(1);  // mono
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(dataBytes);
-  for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>((i % 16) * 256));
+  test::WriteTestWav(file, seconds);
 }
 
 // Notes, after each frame's updates, every new root object that is a played clip or a burst.
