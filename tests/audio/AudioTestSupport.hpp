@@ -27,10 +27,7 @@ inline constexpr float kDt = 1.0f / 60;
 inline constexpr int kRate = 8000;
 
 // The clips the fixture scenes name, with their lengths in seconds (whole frames at 60 fps).
-struct ClipSpec {
-  const char* name;
-  double seconds;
-};
+using ClipSpec = test::TestClip;
 inline constexpr ClipSpec kClips[] = {
     {"music_a", 0.5},   {"music_b", 0.5},   {"click", 0.25},  {"jingle", 0.5},  {"cuba", 0.25},
     {"praise_a", 0.25}, {"praise_b", 0.25}, {"list_0", 0.25}, {"list_1", 0.25}, {"list_2", 0.25},
@@ -44,21 +41,8 @@ inline void WriteWav(const std::filesystem::path& file, double seconds) {
 
 // The folder of generated clips, written once per test program and removed at its end.
 inline const std::filesystem::path& ClipRoot() {
-  struct Folder {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("taman-audio-clips-" + std::to_string(::getpid()));
-    Folder() {
-      std::filesystem::create_directories(dir / "audio");
-      for (const ClipSpec& c : kClips)
-        WriteWav(dir / "audio" / (std::string(c.name) + ".wav"), c.seconds);
-    }
-    ~Folder() {
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
-    }
-  };
-  static const Folder folder;
-  return folder.dir;
+  static const test::TestClipFolder folder("audio-clips-" + std::to_string(::getpid()), kClips);
+  return folder.path();
 }
 
 class AudioWorld : public ::testing::Test {

@@ -31,10 +31,7 @@ inline constexpr int kRate = 8000;
 
 // The clips the fixture scenes name. Name clips last longer than the one-second gap before the
 // word, so a word that starts on time overlaps its name.
-struct ClipSpec {
-  const char* name;
-  double seconds;
-};
+using ClipSpec = test::TestClip;
 inline constexpr ClipSpec kClips[] = {
     {"a_0", 2.5},          {"a_1", 2.5},          {"a_2", 2.5},       {"b_0", 2.5},
     {"b_1", 2.5},          {"b_2", 2.5},          {"c_0", 2.5},       {"c_1", 2.5},
@@ -104,19 +101,9 @@ class SceneWatch : public Component {
 class DeckWorld : public ::testing::Test {
  protected:
   DeckWorld() : w(Options()) {
-    clipRoot_ = std::filesystem::temp_directory_path() /
-                ("taman-flashcards-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(clipRoot_ / "audio");
-    for (const ClipSpec& c : kClips)
-      WriteWav(clipRoot_ / "audio" / (std::string(c.name) + ".wav"), c.seconds);
-    w.assets().AddRoot(clipRoot_);
+    w.assets().AddRoot(clips_.path());
     std::string error;
     if (!w.scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
-  }
-  ~DeckWorld() override {
-    std::error_code ec;
-    std::filesystem::remove_all(clipRoot_, ec);
   }
 
   static World::Options Options() {
@@ -197,7 +184,9 @@ class DeckWorld : public ::testing::Test {
   SceneWatch* watch = nullptr;
 
  private:
-  std::filesystem::path clipRoot_;
+  test::TestClipFolder clips_{"flashcards-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                              kClips};
 };
 
 }  // namespace taman::decktest

@@ -37,20 +37,9 @@ inline void WriteWav(const std::filesystem::path& file) { test::WriteTestWav(fil
 
 // The generated clips, written once per test program into audio/ of a temporary root.
 inline const std::filesystem::path& ClipRoot() {
-  struct Folder {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("taman-letters-clips-" + std::to_string(::getpid()));
-    Folder() {
-      std::filesystem::create_directories(dir / "audio");
-      for (const char* name : kClipNames) WriteWav(dir / "audio" / (std::string(name) + ".wav"));
-    }
-    ~Folder() {
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
-    }
-  };
-  static const Folder folder;
-  return folder.dir;
+  static const test::TestClipFolder folder("letters-clips-" + std::to_string(::getpid()), kClipNames,
+                                           0.25);
+  return folder.path();
 }
 
 class LettersWorld : public ::testing::Test {

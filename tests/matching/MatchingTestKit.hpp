@@ -79,18 +79,9 @@ class Watch : public Component {
 class MatchingWorld : public ::testing::Test {
  protected:
   MatchingWorld() : w(Options()) {
-    clipRoot_ = std::filesystem::temp_directory_path() /
-                ("taman-matching-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(clipRoot_ / "audio");
-    for (const char* c : kClips) WriteWav(clipRoot_ / "audio" / (std::string(c) + ".wav"), 1.0);
-    w.assets().AddRoot(clipRoot_);
+    w.assets().AddRoot(clips_.path());
     std::string error;
     if (!w.scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
-  }
-  ~MatchingWorld() override {
-    std::error_code ec;
-    std::filesystem::remove_all(clipRoot_, ec);
   }
   static World::Options Options() {
     World::Options o;
@@ -169,7 +160,9 @@ class MatchingWorld : public ::testing::Test {
   Watch* watch = nullptr;
 
  private:
-  std::filesystem::path clipRoot_;
+  test::TestClipFolder clips_{"matching-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                              kClips, 1.0};
   Vector2 pointer_;
 };
 

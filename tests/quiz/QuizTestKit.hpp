@@ -33,10 +33,7 @@ inline constexpr float kDt = 1.0f / 60;
 inline constexpr int kRate = 8000;
 inline constexpr double kEps = 1e-6;
 
-struct ClipSpec {
-  const char* name;
-  double seconds;
-};
+using ClipSpec = test::TestClip;
 inline constexpr ClipSpec kClips[] = {
     {"jingle", 0.5},     {"cuba_lagi", 0.5},   {"confetti", 0.5},  {"firework", 0.3},
     {"bagus", 1.0},      {"pandai", 1.0},      {"hebat", 1.0},     {"tahniah", 1.0},
@@ -100,19 +97,9 @@ class QuizWatch : public Component {
 class QuizWorld : public ::testing::Test {
  protected:
   QuizWorld() : w(Options()) {
-    clipRoot_ = std::filesystem::temp_directory_path() /
-                ("taman-quiz-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(clipRoot_ / "audio");
-    for (const ClipSpec& c : kClips)
-      WriteWav(clipRoot_ / "audio" / (std::string(c.name) + ".wav"), c.seconds);
-    w.assets().AddRoot(clipRoot_);
+    w.assets().AddRoot(clips_.path());
     std::string error;
     if (!w.scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
-  }
-  ~QuizWorld() override {
-    std::error_code ec;
-    std::filesystem::remove_all(clipRoot_, ec);
   }
   static World::Options Options() {
     World::Options o;
@@ -196,7 +183,9 @@ class QuizWorld : public ::testing::Test {
   QuizWatch* watch = nullptr;
 
  private:
-  std::filesystem::path clipRoot_;
+  test::TestClipFolder clips_{"quiz-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                              kClips};
 };
 
 }  // namespace taman::quiztest
