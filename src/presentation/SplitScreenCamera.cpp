@@ -1,4 +1,4 @@
-#include "presentation/SplitScreenCameraAspectController.hpp"
+#include "presentation/SplitScreenCamera.hpp"
 
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
