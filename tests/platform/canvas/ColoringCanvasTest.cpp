@@ -23,6 +23,15 @@ using namespace canvastest;
 constexpr float kDt = 1.0f / 60;
 const std::string kAssets = TAMAN_TEST_DIR "/platform/canvas/assets";
 
+// The camera's viewport in screen pixels, to a thousandth of a pixel.
+void ExpectViewport(const Camera& cam, const Rect& want) {
+  const Rect r = cam.pixelRect();
+  EXPECT_NEAR(r.x, want.x, 1e-3);
+  EXPECT_NEAR(r.y, want.y, 1e-3);
+  EXPECT_NEAR(r.width, want.width, 1e-3);
+  EXPECT_NEAR(r.height, want.height, 1e-3);
+}
+
 // Every test paints into its own folder and leaves no page selected behind it.
 class ColoringCanvasTest : public ::testing::Test {
  protected:
@@ -200,11 +209,7 @@ TEST_F(ColoringCanvasTest, CameraSizeHandlerFitsThePageIntoTheScreenMinusItsOffs
     controller.camera = &cam;
     controller.canvas = &canvas;
     w.Step(kDt);
-    const Rect r = cam.pixelRect();
-    EXPECT_NEAR(r.x, c.viewport.x, 1e-3);
-    EXPECT_NEAR(r.y, c.viewport.y, 1e-3);
-    EXPECT_NEAR(r.width, c.viewport.width, 1e-3);
-    EXPECT_NEAR(r.height, c.viewport.height, 1e-3);
+    ExpectViewport(cam, c.viewport);
     EXPECT_FLOAT_EQ(camObject.position().z, -10) << "the camera keeps its depth";
     const Vector3 tl = cam.WorldToScreenPoint(canvas.PageToWorld({0, 0}));
     const Vector3 br = cam.WorldToScreenPoint(canvas.PageToWorld({600, 800}));
@@ -253,14 +258,11 @@ TEST_F(ColoringCanvasTest, OffsetsLaidOutOnAUICanvasFollowItsScale) {
     controller.camera = &cam;
     controller.canvas = &canvas;
     w.Step(kDt);
-    const Rect r = cam.pixelRect();
-    EXPECT_NEAR(r.x, c.viewport.x, 1e-3);
-    EXPECT_NEAR(r.y, c.viewport.y, 1e-3);
-    EXPECT_NEAR(r.width, c.viewport.width, 1e-3);
-    EXPECT_NEAR(r.height, c.viewport.height, 1e-3);
+    ExpectViewport(cam, c.viewport);
     // The page still fills the viewport's height (600 x 800, taller than any of these views).
     const Vector3 tl = cam.WorldToScreenPoint(canvas.PageToWorld({0, 0}));
     const Vector3 br = cam.WorldToScreenPoint(canvas.PageToWorld({600, 800}));
+    const Rect r = cam.pixelRect();
     EXPECT_NEAR(tl.y - br.y, std::min(r.height, r.width * 4 / 3), 0.01);
   }
 }
