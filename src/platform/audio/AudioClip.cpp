@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
+// Well above any real recording; keeps rate arithmetic inside int.
+constexpr std::uint32_t kMaxSampleRate = 768000;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 
 std::uint16_t U16(const std::uint8_t* p) noexcept {
@@ -129,6 +131,10 @@ class WavReader {
     const WavFormat& f = *fmt_;
     if (f.channels == 0) return Fail("0 channels");
     if (f.rate == 0) return Fail("sample rate 0");
+    // Checked before any arithmetic: a rate past int's range would turn negative on the way in.
+    if (f.rate > kMaxSampleRate)
+      return Fail("sample rate " + std::to_string(f.rate) + " Hz is above " +
+                  std::to_string(kMaxSampleRate) + " Hz");
     const bool pcm = f.tag == kFormatPcm &&
                      (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     const bool flt = f.tag == kFormatFloat && (f.bits == 32 || f.bits == 64);

@@ -130,6 +130,10 @@ TEST(AudioClipDecode, BrokenFilesAreRefusedWithTheReason) {
        "0 channels"},
       {"zero rate", WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 1, 0, 16)).Chunk("data", samples).Bytes(),
        "sample rate 0"},
+      {"rate past int", WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 1, 2147483648u, 16)).Chunk("data", samples).Bytes(),
+       "sample rate 2147483648 Hz is above"},
+      {"rate of all ones", WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 1, 0xFFFFFFFFu, 16)).Chunk("data", samples).Bytes(),
+       "sample rate 4294967295 Hz is above"},
       {"block align off", WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 2, 8000, 16, 2)).Chunk("data", samples).Bytes(),
        "block align 2 does not match 2 channels of 16-bit samples"},
   };
