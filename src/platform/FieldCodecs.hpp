@@ -3,6 +3,10 @@
 // pictures) specialise FieldCodec next to their own declaration.
 #pragma once
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -69,6 +73,10 @@ template <>
 struct FieldCodec<int> {
   static void Read(const Json& j, int& v, LoadContext& ctx) {
     if (!j.is_number_integer()) ctx.Fail("a whole number", j);
+    // get<int> would wrap a larger number silently.
+    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > std::uint64_t{INT_MAX}
+                               : j.get<std::int64_t>() < INT_MIN || j.get<std::int64_t>() > INT_MAX)
+      ctx.Fail("a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX), j);
     v = j.get<int>();
   }
 };
@@ -76,6 +84,8 @@ template <>
 struct FieldCodec<float> {
   static void Read(const Json& j, float& v, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail("a number", j);
+    if (std::fabs(j.get<double>()) > std::numeric_limits<float>::max())
+      ctx.Fail("a number within float's range", j);
     v = j.get<float>();
   }
 };

@@ -157,6 +157,14 @@ TEST_F(SceneLoadTest, ErrorsNameTheFilePathAndWhatWasExpected) {
       {R"({"objects": [{"name": "A", "position": [1]}]})",
        "/objects/0/position: expected [x, y] or [x, y, z], found an array [1]"},
       {R"({"objects": [}]})", "not valid JSON"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 1e810}]}]})",
+       "not valid JSON"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 2147483648}]}]})",
+       "/objects/0/components/0/number: expected a whole number from -2147483648 to 2147483647"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": -2147483649}]}]})",
+       "/objects/0/components/0/number: expected a whole number from"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "level": 1e300}]}]})",
+       "/objects/0/components/0/level: expected a number within float's range"},
   };
   for (const Case& c : cases) {
     std::string error = LoadText(c.json);

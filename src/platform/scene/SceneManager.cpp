@@ -114,7 +114,7 @@ bool SceneManager::LoadParsed(const std::string& displayFile, const std::string&
   nlohmann::json json;
   try {
     json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers past a double
     return Refuse("scene error: " + displayFile + ": not valid JSON (" + e.what() + ")");
   }
   auto doc = std::make_shared<SceneDocument>(displayFile, std::move(json));
@@ -166,6 +166,9 @@ bool SceneManager::LoadParsed(const std::string& displayFile, const std::string&
   } catch (const SceneError& e) {
     builder.Discard();
     return Refuse(std::string("scene error: ") + e.what());
+  } catch (const nlohmann::json::exception& e) {
+    builder.Discard();
+    return Refuse("scene error: " + displayFile + ": " + e.what());
   }
   // The scene fits: the old one goes (survivors stay), then the new one wakes.
   world_.DestroySceneObjects(builder.roots());
