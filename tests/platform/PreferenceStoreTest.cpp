@@ -227,6 +227,31 @@ TEST_F(FileStore, CreatesFoldersAndKeepsWritesWithoutSave) {
 
 // Until Save the newest values may sit only in the write-ahead log; after it the main file alone
 // holds them, which is what makes them durable.
+// A whole number past int's range (written by another program, or a damaged row) must not wrap
+// into a negative wallet: it reads as the default, and the other keys are untouched.
+TEST_F(FileStore, AWholeNumberPastIntsRangeReadsAsTheDefault) {
+  {
+    auto store = PreferenceStore::Open(File());
+    store->SetInt("Total Star Collected", 5);
+    store->SetInt("Counter", 7);
+    store->SetInt("Low", 1);
+    store->Save();
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "UPDATE prefs SET value = 2147483648 WHERE key = 'Total Star Collected';"
+                         "UPDATE prefs SET value = -2147483649 WHERE key = 'Low';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  sqlite3_close(db);
+  auto store = PreferenceStore::Open(File());
+  EXPECT_EQ(store->GetInt("Total Star Collected"), 0);
+  EXPECT_EQ(store->GetInt("Low"), 0);
+  EXPECT_EQ(store->GetInt("Counter"), 7);
+}
+
 TEST_F(FileStore, SaveMovesValuesIntoTheMainFile) {
   auto store = PreferenceStore::Open(File());
   store->SetInt("Total Star Collected", 30);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <climits>
 #include <cstdio>
 #include <limits>
 #include <system_error>
@@ -174,7 +175,17 @@ std::string SqlitePreferenceStore::LoadRows() {
     std::string key = ColumnText(stmt, 0);
     const std::string type = ColumnText(stmt, 1);
     if (type == kTypeTags[0]) {
-      Load(std::move(key), PrefValue(static_cast<int>(sqlite3_column_int64(stmt, 2))));
+      const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+      if (v < INT_MIN || v > INT_MAX) {
+        // Written by something else: the cast would turn 2^31 stars into -2^31. Left unread, the
+        // key gives its default.
+        std::fprintf(stderr,
+                     "taman: preferences %s: \"%s\" holds %lld, outside a whole number's range;"
+                     " read as 0\n",
+                     path_.c_str(), key.c_str(), static_cast<long long>(v));
+        continue;
+      }
+      Load(std::move(key), PrefValue(static_cast<int>(v)));
     } else if (type == kTypeTags[1]) {
       // SQLite keeps NaN as NULL.
       const float f = sqlite3_column_type(stmt, 2) == SQLITE_NULL
