@@ -1,7 +1,7 @@
 #include "frontend/UrlOpener.hpp"
 
-#include <cctype>
-#include <string_view>
+#include "platform/OutsideLink.hpp"
+
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,20 +12,7 @@ extern char** environ;
 
 namespace taman {
 
-bool UrlOpener::Allowed(const std::string& url) {
-  // Schemes are case-insensitive ("HTTPS://" is a web link too).
-  auto starts = [&](std::string_view p) {
-    if (url.size() < p.size()) return false;
-    for (std::size_t i = 0; i < p.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
-    return true;
-  };
-  if (!(starts("https://") || starts("http://") || starts("mailto:"))) return false;
-  // Control characters have no place in a link and could confuse the opener.
-  for (unsigned char c : url)
-    if (c < 0x20 || c == 0x7f) return false;
-  return true;
-}
+bool UrlOpener::Allowed(const std::string& url) { return IsAllowedOutsideLink(url); }
 
 bool UrlOpener::Open(const std::string& url) {
   if (!Allowed(url)) return false;

@@ -17,8 +17,7 @@ class OpenUrl : public Component {
 
   void OpenURL(std::string url);
 
-  // An http or https link with a host, or a mailto link with an address; no spaces or control
-  // characters anywhere.
+  // The engine's rule for links that leave the app (platform/OutsideLink.hpp).
   [[nodiscard]] static bool IsAllowed(std::string_view url) noexcept;
 };
 

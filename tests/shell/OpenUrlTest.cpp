@@ -44,6 +44,20 @@ TEST_F(FixtureWorld, OnlyHttpHttpsAndMailtoReachTheOpener) {
       {"https://exam ple.org", false},
       {"https://example.org\n--new-window", false},
       {"https://example.org\0file:///x"s, false},
+      // user information makes the text before '@' look like the host
+      {"https://good@evil.example", false},
+      {"https://good.example:x@evil.example/", false},
+      {"https://example.org/a@b", true},
+      {"https://example.org?from=a@b", true},
+      {"https://@evil.example", false},
+      {"https://good.example\\@evil.example", false},
+      // mail headers: subject and body only
+      {"mailto:?attach=/etc/passwd", false},
+      {"mailto:a@b.org?attach=/etc/passwd", false},
+      {"mailto:a@b.org?subject=Hi&attach=/etc/passwd", false},
+      {"mailto:a@b.org?Subject=Hi&BODY=Salam", true},
+      {"mailto:a@b.org?bcc=c@d.org", false},
+      {"mailto:?subject=Hi", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
