@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,25 @@ bool ToLong(const std::string& s, long& out) {
   return ec == std::errc() && ptr == end && !s.empty();
 }
 
+constexpr double kMaxSeconds = 24 * 60 * 60;
+
+// Error lines quote the script's own words; its raw control bytes (an escape sequence, say) are
+// shown as \xNN so they cannot rewrite the terminal or forge a line.
+std::string Escaped(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 // Builds one command from its words, or says what is wrong with them.
 bool Build(const std::vector<std::string>& w, ScriptCommand& c, std::string& error) {
   using K = ScriptCommand::Kind;
@@ -32,9 +52,16 @@ bool Build(const std::vector<std::string>& w, ScriptCommand& c, std::string& err
     return false;
   };
   auto seconds = [&](const std::string& s, double& out) {
-    if (ToDouble(s, out) && out >= 0) return true;
-    error = "'" + s + "' is not a number of seconds";
-    return false;
+    if (!ToDouble(s, out) || !(out >= 0)) {
+      error = "'" + s + "' is not a number of seconds";
+      return false;
+    }
+    // A longer wait is a typo that would leave a test running for days.
+    if (out > kMaxSeconds) {
+      error = "'" + s + "' seconds is more than a day";
+      return false;
+    }
+    return true;
   };
   auto coord = [&](const std::string& s, float& out) {
     double d = 0;
@@ -206,14 +233,14 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError& error) {
     start = end + 1;
     std::string why;
     if (!Tokenize(line, words, why)) {
-      error = {lineNo, why};
+      error = {lineNo, Escaped(why)};
       return std::nullopt;
     }
     if (words.empty()) continue;
     ScriptCommand c;
     c.line = lineNo;
     if (!Build(words, c, why)) {
-      error = {lineNo, why};
+      error = {lineNo, Escaped(why)};
       return std::nullopt;
     }
     script.commands_.push_back(std::move(c));
@@ -222,13 +249,22 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError& error) {
 }
 
 std::optional<Script> Script::Load(const std::string& file, ScriptError& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = {0, "the script '" + Escaped(file) + "' is a folder, not a file"};
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    error = {0, "cannot read the script '" + file + "'"};
+    error = {0, "cannot read the script '" + Escaped(file) + "'"};
     return std::nullopt;
   }
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    error = {0, "cannot read the script '" + Escaped(file) + "'"};
+    return std::nullopt;
+  }
   return Parse(text.str(), error);
 }
 

@@ -70,6 +70,10 @@ TEST(Script, ABadLineFailsWithItsNumber) {
       {"jump 3", "unknown command 'jump'"},
       {"wait", "SECONDS"},
       {"wait -1", "seconds"},
+      {"wait 86401", "more than a day"},
+      {"wait 1e9", "more than a day"},
+      {"wait nan", "not a number of seconds"},
+      {"drag A B 100000", "more than a day"},
       {"wait soon", "seconds"},
       {"frames 2.5", "frames"},
       {"tap", "OBJECT"},
@@ -123,6 +127,22 @@ TEST(Script, MissingFileIsAnError) {
   EXPECT_FALSE(Script::Load("/nonexistent/dir/x.script", error));
   EXPECT_EQ(error.line, 0);
   EXPECT_NE(error.message.find("cannot read"), std::string::npos);
+}
+
+// A folder opens as a stream on Linux and reads as nothing: it must not pass as an empty script.
+TEST(Script, AFolderIsNotAScript) {
+  ScriptError error;
+  EXPECT_FALSE(Script::Load(testing::TempDir(), error));
+  EXPECT_EQ(error.line, 0);
+  EXPECT_NE(error.message.find("is a folder"), std::string::npos) << error.message;
+}
+
+TEST(Script, ControlBytesInAnErrorAreShownEscaped) {
+  ScriptError error;
+  EXPECT_FALSE(Script::Parse("wait 1\n\x1b[2Jjump\x07 \x7f\n", error));
+  EXPECT_EQ(error.line, 2);
+  EXPECT_EQ(error.message, "unknown command '\\x1b[2Jjump\\x07'");
+  for (unsigned char c : error.message) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << int(c);
 }
 
 }  // namespace
