@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <csignal>
@@ -250,6 +251,53 @@ TEST_F(FileStore, AWholeNumberPastIntsRangeReadsAsTheDefault) {
   EXPECT_EQ(store->GetInt("Total Star Collected"), 0);
   EXPECT_EQ(store->GetInt("Low"), 0);
   EXPECT_EQ(store->GetInt("Counter"), 7);
+}
+
+// Another program holding the write lock must not cost the stars earned meanwhile: they stay in
+// memory, the lock is reported once, and the first write or Save after it goes writes them all.
+TEST_F(FileStore, ValuesSetWhileAnotherProgramHoldsTheLockAreWrittenWhenItGoes) {
+  auto store = PreferenceStore::Open(File());
+  store->SetInt("Total Star Collected", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  testing::internal::CaptureStderr();
+  store->SetInt("Total Star Collected", 4);
+  store->SetString("Line Settings", "Bucket Tool");
+  store->SetInt("Total Star Collected", 7);
+  store->Save();
+  const std::string whileLocked = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(store->GetInt("Total Star Collected"), 7) << "the run goes on with the new value";
+  EXPECT_EQ(std::count(whileLocked.begin(), whileLocked.end(), '\n'), 1) << whileLocked;
+  EXPECT_NE(whileLocked.find("locked by another program"), std::string::npos) << whileLocked;
+
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  testing::internal::CaptureStderr();
+  store->Save();
+  const std::string afterwards = testing::internal::GetCapturedStderr();
+  EXPECT_NE(afterwards.find("2 kept values written"), std::string::npos) << afterwards;
+
+  store.reset();
+  auto reopened = PreferenceStore::Open(File());
+  EXPECT_EQ(reopened->GetInt("Total Star Collected"), 7);
+  EXPECT_EQ(reopened->GetString("Line Settings"), "Bucket Tool");
+}
+
+// Closing with the lock still held waits a moment, then says what could not be written.
+TEST_F(FileStore, ClosingWhileStillLockedSaysWhatWasNotWritten) {
+  auto store = PreferenceStore::Open(File());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  testing::internal::CaptureStderr();
+  store->SetInt("Total Star Collected", 3);
+  store.reset();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("1 value could not be written"), std::string::npos) << said;
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
 }
 
 TEST_F(FileStore, SaveMovesValuesIntoTheMainFile) {

@@ -16,6 +16,8 @@ namespace taman {
 namespace {
 
 constexpr int kSchemaVersion = 1;
+constexpr int kWriteWaitMs = 100;
+constexpr int kCloseWaitMs = 1000;
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
     "CREATE TABLE prefs ("
@@ -86,6 +88,10 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::TryOpen(
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+  // A last chance for values kept while the file was locked; worth a short wait on the way out.
+  if (db_ && upsert_ && !FlushPending(kCloseWaitMs))
+    std::fprintf(stderr, "taman: preferences %s: still locked; %zu value%s could not be written\n",
+                 path_.c_str(), pending_.size(), pending_.size() == 1 ? "" : "s");
   sqlite3_finalize(upsert_);
   sqlite3_finalize(checkpoint_);
   sqlite3_close_v2(db_);
@@ -164,6 +170,8 @@ std::string SqlitePreferenceStore::Prepare(bool& busy) {
                           &checkpoint_, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // Opening may wait for a lock; a write happens mid-frame, so it waits less.
+  sqlite3_busy_timeout(db_, kWriteWaitMs);
   return {};
 }
 
@@ -201,7 +209,7 @@ std::string SqlitePreferenceStore::LoadRows() {
   return reason;
 }
 
-void SqlitePreferenceStore::Persist(std::string_view key, const PrefValue& value) {
+int SqlitePreferenceStore::Write(std::string_view key, const PrefValue& value) {
   sqlite3_bind_text64(upsert_, 1, NonNull(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   sqlite3_bind_text(upsert_, 2, kTypeTags[value.index()], -1, SQLITE_STATIC);
   if (const int* i = std::get_if<int>(&value)) {
@@ -214,11 +222,57 @@ void SqlitePreferenceStore::Persist(std::string_view key, const PrefValue& value
   }
   const int rc = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
+  return rc;
+}
+
+void SqlitePreferenceStore::Persist(std::string_view key, const PrefValue& value) {
+  if (!pending_.empty()) {
+    // Still locked, as far as we know: keep this value with the others and try them all without
+    // waiting, so a locked file does not cost every write a wait.
+    pending_.insert_or_assign(std::string(key), value);
+    FlushPending(0);
+    return;
+  }
+  const int rc = Write(key, value);
+  if (rc == SQLITE_DONE) return;
+  if (IsBusy(rc)) {
+    pending_.insert_or_assign(std::string(key), value);
+    if (!saidLocked_) {
+      std::fprintf(stderr,
+                   "taman: preferences %s: the file is locked by another program; new values are "
+                   "kept in memory and written when it is free\n",
+                   path_.c_str());
+      saidLocked_ = true;
+    }
+    return;
+  }
   // The cache keeps the value for this run either way; the failure only costs persistence.
-  if (rc != SQLITE_DONE) Complain("could not store \"" + std::string(key) + "\"");
+  Complain("could not store \"" + std::string(key) + "\"");
+}
+
+bool SqlitePreferenceStore::FlushPending(int waitMs) {
+  if (pending_.empty()) return true;
+  sqlite3_busy_timeout(db_, waitMs);
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    for (const auto& [key, value] : pending_) {
+      rc = Write(key, value);
+      if (rc != SQLITE_DONE) break;
+    }
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  sqlite3_busy_timeout(db_, kWriteWaitMs);
+  if (rc != SQLITE_OK) return false;
+  std::fprintf(stderr, "taman: preferences %s: the file is free again; %zu kept value%s written\n",
+               path_.c_str(), pending_.size(), pending_.size() == 1 ? "" : "s");
+  pending_.clear();
+  saidLocked_ = false;
+  return true;
 }
 
 void SqlitePreferenceStore::Save() {
+  if (!FlushPending(0)) return;  // still locked: nothing new to make durable
   int rc = sqlite3_step(checkpoint_);
   const bool blocked = rc == SQLITE_ROW && sqlite3_column_int(checkpoint_, 0) != 0;
   sqlite3_reset(checkpoint_);
