@@ -61,6 +61,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Named on the command line, something that is no file is a mistake to report, not a damaged
+  // store to work around.
+  if (!cl.prefs.empty()) {
+    if (std::string why = PreferenceStore::NotAFile(cl.prefs); !why.empty()) {
+      std::fprintf(stderr, "taman: --prefs %s: %s\n", cl.prefs.c_str(), why.c_str());
+      return 2;
+    }
+  }
+
   World::Options options;
   std::string prefsNotice;
   if (!cl.prefs.empty())

@@ -25,6 +25,9 @@ if(TARGET taman)
   taman_e2e(prefs_moved_aside 0 "log: The preferences file .*bad-prefs.db.* was moved to"
             "--headless|--script|${e2e_dir}/app/start.script|--prefs|${e2e_out}/bad-prefs.db"
             -DGARBAGE=${e2e_out}/bad-prefs.db)
+  # Something that is no file (a device, a folder) is refused, never moved aside.
+  taman_e2e(prefs_not_a_file 2 "taman: --prefs /dev/null: it is not a regular file"
+            "--headless|--script|${e2e_dir}/app/start.script|--prefs|/dev/null")
   taman_e2e(app_start 0 "" "--headless|--script|${e2e_dir}/app/start.script|--seed|1")
   taman_e2e(app_back_key_quits 0 "" "--headless|--script|${e2e_dir}/app/back_quits.script")
   taman_e2e(app_start_small_window 0 ""

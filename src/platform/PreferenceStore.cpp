@@ -25,9 +25,6 @@ std::string RefuseBeforeOpening(const fs::path& path) {
   const fs::file_status st = fs::status(path, ec);
   if (st.type() == fs::file_type::not_found) return {};
   if (ec) return ec.message();
-  if (st.type() == fs::file_type::directory) return "it is a folder, not a file";
-  // Other kinds (a FIFO, a device) could block or lose data when SQLite reads them.
-  if (st.type() != fs::file_type::regular) return "it is not a regular file";
   if (::access(path.c_str(), R_OK | W_OK) != 0)
     return std::string("it cannot be read and written: ") + std::strerror(errno);
   return {};
@@ -39,6 +36,16 @@ bool Exists(const fs::path& path) {
 }
 
 }  // namespace
+
+std::string PreferenceStore::NotAFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (st.type() == fs::file_type::not_found || st.type() == fs::file_type::regular) return {};
+  if (ec) return ec.message();
+  if (st.type() == fs::file_type::directory) return "it is a folder, not a file";
+  // Other kinds (a FIFO, a device) could block or lose data when SQLite reads them.
+  return "it is not a regular file";
+}
 
 std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
   return std::make_unique<MemoryPreferenceStore>();
@@ -62,6 +69,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path, std
                     ")");
   }
 
+  // Only a file of ours is ever moved aside; `--prefs /dev/null` run as root must not rename the
+  // device.
+  if (std::string why = NotAFile(path); !why.empty()) {
+    return inMemory("The preferences file " + Quoted(path) + " cannot be used (" + why +
+                    ") and was left as it is");
+  }
   std::string problem = RefuseBeforeOpening(path);
   if (problem.empty()) {
     OpenFailure failure;

@@ -15,11 +15,15 @@ class PreferenceStore {
 
   // A store that lives in memory only (tests, and a fallback when no file can be had).
   [[nodiscard]] static std::unique_ptr<PreferenceStore> InMemory();
-  // Opens or creates the store at `path`. A file that cannot be opened or read is moved aside
-  // (its name kept, with a suffix) and a fresh store is started; `notice` then says where the
-  // old file went. Never throws for a bad file.
+  // Opens or creates the store at `path`. A regular file that cannot be opened or read is moved
+  // aside (its name kept, with a suffix) and a fresh store is started; `notice` then says where
+  // the old file went. Anything else at `path` (a folder, a device) is left alone and the store
+  // lives in memory. Never throws for a bad file.
   [[nodiscard]] static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path,
                                                              std::string* notice = nullptr);
+  // Why `path` names something that can never be a store (a folder, a device, a FIFO); empty
+  // when it is a regular file or does not exist yet.
+  [[nodiscard]] static std::string NotAFile(const std::filesystem::path& path);
 
   [[nodiscard]] virtual bool HasKey(std::string_view key) const = 0;
   // Missing keys (or a key stored with another type) read as 0, 0.0 or "".

@@ -354,8 +354,7 @@ class DamagedFile : public FileStore, public ::testing::WithParamInterface<Damag
 // writable store takes its name.
 TEST_P(DamagedFile, IsMovedAsideAndReplacedByAFreshStore) {
   GetParam().make(File());
-  const bool isFolder = fs::is_directory(File());
-  const std::string before = isFolder ? ReadBytes(File() / "inside") : ReadBytes(File());
+  const std::string before = ReadBytes(File());
 
   std::string notice;
   auto store = PreferenceStore::Open(File(), &notice);
@@ -364,7 +363,7 @@ TEST_P(DamagedFile, IsMovedAsideAndReplacedByAFreshStore) {
   ASSERT_EQ(moved.size(), 1u) << notice;
   EXPECT_NE(notice.find("\"" + File().string() + "\""), std::string::npos) << notice;
   EXPECT_NE(notice.find("\"" + moved[0].string() + "\""), std::string::npos) << notice;
-  EXPECT_EQ(isFolder ? ReadBytes(moved[0] / "inside") : ReadBytes(moved[0]), before);
+  EXPECT_EQ(ReadBytes(moved[0]), before);
 
   EXPECT_FALSE(store->HasKey("Total Star Collected"));
   store->SetInt("Total Star Collected", 5);
@@ -404,13 +403,41 @@ INSTANTIATE_TEST_SUITE_P(
                                             "CREATE TABLE prefs (key TEXT, value);"
                                             "INSERT INTO prefs VALUES ('Total Star Collected', 3);"
                                             "PRAGMA user_version = 1;");
-                             }},
-                      Damage{"Folder",
-                             [](const fs::path& p) {
-                               fs::create_directory(p);
-                               WriteBytes(p / "inside", "kept");
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What is not a regular file is never ours to move: run as root, `--prefs /dev/null` would have
+// renamed the device. It is left as it is and the store lives in memory.
+TEST_F(FileStore, WhatIsNotARegularFileIsLeftAlone) {
+  const fs::path folder = tmp_.path() / "folder.db";
+  fs::create_directory(folder);
+  WriteBytes(folder / "inside", "kept");
+  const fs::path fifo = tmp_.path() / "fifo.db";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    fs::path path;
+    fs::file_type type;
+    const char* why;
+  } cases[] = {
+      {folder, fs::file_type::directory, "it is a folder, not a file"},
+      {fifo, fs::file_type::fifo, "it is not a regular file"},
+      {"/dev/null", fs::file_type::character, "it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    EXPECT_EQ(PreferenceStore::NotAFile(c.path), c.why);
+    std::string notice;
+    auto store = PreferenceStore::Open(c.path, &notice);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(fs::status(c.path).type(), c.type);
+    EXPECT_NE(notice.find("kept in memory"), std::string::npos) << notice;
+    store->SetInt("Total Star Collected", 2);
+    EXPECT_EQ(store->GetInt("Total Star Collected"), 2);
+  }
+  EXPECT_EQ(ReadBytes(folder / "inside"), "kept");
+  EXPECT_TRUE(MovedAside(tmp_.path()).empty());
+  EXPECT_EQ(PreferenceStore::NotAFile(File()), "") << "a file not made yet may become one";
+}
 
 std::string StampAt(std::time_t t) {
   std::tm local{};
