@@ -13,11 +13,14 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end && !text.empty();
 }
 
+constexpr int kMaxScreenSide = 8192;
+
 bool ParseSize(const std::string& text, int& w, int& h) {
   const auto x = text.find('x');
   if (x == std::string::npos) return false;
+  // 8192 a side is past any screen; 16384x16384 would take a gigabyte of frame before failing.
   return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 &&
-         h > 0 && w <= 16384 && h <= 16384;
+         h > 0 && w <= kMaxScreenSide && h <= kMaxScreenSide;
 }
 
 }  // namespace
@@ -63,7 +66,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out,
     } else if (a == "--size") {
       if (!value(v)) return false;
       if (!ParseSize(v, out.width, out.height)) {
-        error = "--size takes WIDTHxHEIGHT (e.g. 1280x720), not '" + v + "'";
+        error = "--size takes WIDTHxHEIGHT up to 8192x8192 (e.g. 1280x720), not '" + v + "'";
         return false;
       }
     } else {

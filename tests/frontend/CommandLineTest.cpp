@@ -35,6 +35,15 @@ TEST(CommandLine, ReadsTheDocumentedOptions) {
   EXPECT_TRUE(cl.help);
 }
 
+TEST(CommandLine, TheLargestSizeIsEightThousandOneHundredNinetyTwoASide) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(CommandLine::Parse({"--headless", "--script", "s", "--size", "8192x8192"}, cl, error))
+      << error;
+  EXPECT_EQ(cl.width, 8192);
+  EXPECT_EQ(cl.height, 8192);
+}
+
 TEST(CommandLine, RefusesWhatItCannotUse) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate"},
@@ -46,6 +55,8 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
       {"--headless", "--script", "s", "--size", "1280"},
       {"--headless", "--script", "s", "--size", "0x720"},
       {"--headless", "--script", "s", "--size", "12x34x5"},
+      {"--headless", "--script", "s", "--size", "16384x16384"},
+      {"--headless", "--script", "s", "--size", "8193x600"},
       {"--headless", "--script", "s", "--seed", "-3"},
   };
   for (const auto& args : bad) {
