@@ -4,6 +4,7 @@
 #include "audio/VoiceActorManager.hpp"
 #include "flashcards/FireworksShow.hpp"
 #include "flashcards/PlayParticleEffect.hpp"
+#include "letters/KumpulHurufRound.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/physics/Collider2D.hpp"
@@ -68,7 +69,10 @@ void MiniGameKumpulHuruf::Start() { StartRoutine(IEStartGenerator(kFirstLetterDe
 
 std::string MiniGameKumpulHuruf::CheckConfiguration() const {
   const std::size_t letters = setOfAlphabets.size();
-  if (letters == 0) return "setOfAlphabets is empty: there is no word to collect";
+  // A round on this object fills the word, its slots and clips before the first letter is sent.
+  const bool filledByRound = object().GetComponent<KumpulHurufRound>() != nullptr;
+  if (letters == 0 && !filledByRound)
+    return "setOfAlphabets is empty: there is no word to collect";
   if (spawnAnswerPoints.empty() || !spawnAnswerPoints[0])
     return "spawnAnswerPoints needs a spawn point in entry 0";
   if (!parentAnswer) return "parentAnswer is not set";
@@ -170,8 +174,15 @@ void MiniGameKumpulHuruf::ChangeColor() {
   SceneObject* slot = listOfQuestionGo[static_cast<std::size_t>(k)].get();
   if (!slot) return;
   if (Graphic* background = slot->GetComponent<Graphic>()) background->color = kSlotGreen;
-  if (SceneObject* glyph = slot->child(1))
+  // The slot now shows the letter itself, so the bubble that brought it goes: left there, the
+  // last one would hide the finished word.
+  if (SceneObject* glyph = slot->child(1)) {
+    glyph->SetActive(true);
     if (Graphic* g = glyph->GetComponent<Graphic>()) g->color = kGlyphGrey;
+  }
+  if (!listOfAnswerGo.empty())
+    if (SceneObject* landed = listOfAnswerGo[0].get(); landed && !landed->destroyed())
+      world().Destroy(*landed);
   if (Ref<PlayAudio> audio = PlayAudio::Instance()) audio->PlayAudioClip(clipCollect);
   Burst(slot->position(), kSlotBurst);
 }

@@ -1,30 +1,17 @@
 #include "letters/ReturnWhenOffScreen.hpp"
 
-#include "platform/SceneObject.hpp"
-#include "platform/World.hpp"
-#include "platform/ui/Camera.hpp"
+#include "letters/SeaView.hpp"
 
 namespace taman {
-namespace {
-// The view's half width as the camera draws it: a camera keeping a minimum width grows taller on
-// a squarer screen, and its width follows.
-float HalfWidth(const Camera& camera) { return camera.halfHeight() * camera.aspect(); }
-}  // namespace
 
 void ReturnWhenOffScreen::Describe(TypeBuilder<ReturnWhenOffScreen>& t) {
   t.Field("margin", &ReturnWhenOffScreen::margin);
 }
 TAMAN_REGISTER_COMPONENT(ReturnWhenOffScreen);
 
-float ReturnWhenOffScreen::leaveX() const {
-  const Camera& camera = Camera::Main(world());
-  return camera.object().position().x - HalfWidth(camera) - margin;
-}
+float ReturnWhenOffScreen::leaveX() const { return seaview::Left(world()) - margin; }
 
-float ReturnWhenOffScreen::returnX() const {
-  const Camera& camera = Camera::Main(world());
-  return camera.object().position().x + HalfWidth(camera) + margin;
-}
+float ReturnWhenOffScreen::returnX() const { return seaview::Right(world()) + margin; }
 
 void ReturnWhenOffScreen::LateUpdate() {
   SceneObject& o = object();

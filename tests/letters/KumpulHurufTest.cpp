@@ -68,28 +68,33 @@ TEST_F(KumpulHuruf, SendsEachLetterInTurnAndEndsAfterTheLastOfTheWord) {
 
     CollectUpTo(static_cast<int>(k) + 1);
     EXPECT_EQ(LiveLetters(), 1u) << "only the letter just touched is on the field";
-    // It lands in its own slot half a second later.
-    Seconds(0.5);
-    ExpectNear(letter->position(), game.listOfQuestionGo[k]->position());
+    // It flies to its own slot in half a second; on landing the slot shows the letter and the
+    // bubble that brought it goes, the last one too.
+    SceneObject& glyph = *game.listOfQuestionGo[k]->child(1);
+    Steps(Frames(0.5) - 1);
+    ASSERT_TRUE(letter);
+    ExpectNear(letter->position(), game.listOfQuestionGo[k]->position(), 0.3f);
+    EXPECT_FALSE(glyph.activeSelf()) << "the slot is empty until its letter lands";
+    Steps(1);
+    EXPECT_FALSE(letter);
+    EXPECT_EQ(LiveLetters(), 0u);
+    EXPECT_TRUE(glyph.activeSelf());
     if (k + 1 < letters) {
-      // The next letter follows one second after the touch, and the flown one goes.
+      // The next letter follows one second after the touch.
       Steps(Frames(0.5) - 1);
-      EXPECT_EQ(Letter(), letter.get());
+      EXPECT_EQ(LiveLetters(), 0u);
       Steps(1);
-      EXPECT_FALSE(letter);
       EXPECT_EQ(LiveLetters(), 1u);
     }
   }
   EXPECT_EQ(LogCount("Game Over"), 1u);
   EXPECT_EQ(LogCount("correct"), letters);
 
-  // Nothing more is sent; the last letter stays on its slot.
-  Ref<SceneObject> last = Letter();
+  // Nothing more is sent, and nothing is left over the finished word.
   Seconds(5);
-  EXPECT_EQ(Letter(), last.get());
+  EXPECT_EQ(LiveLetters(), 0u);
   EXPECT_EQ(game.totalCorrectAnswer, static_cast<int>(letters));
   EXPECT_EQ(game.currentAnswerIndex, static_cast<int>(letters) - 1);
-  ExpectNear(last->position(), game.listOfQuestionGo[letters - 1]->position());
 }
 
 TEST_F(KumpulHuruf, LandingTintsTheSlotPlaysTheCollectClipAndBursts) {
@@ -257,7 +262,6 @@ TEST_F(KumpulHuruf, TheWalletGetsThreeStarsBeforeTheStarsAppear) {
   EXPECT_EQ(praise.size(), 1u);
   Seconds(5);
   EXPECT_EQ(wallet.totalStar, 3);
-  EXPECT_EQ(LiveLetters(), 1u);
 }
 
 TEST_F(KumpulHuruf, LeavingDuringTheAwardKeepsTheStars) {

@@ -9,6 +9,7 @@
 #include "letters/PlayerMovePointClick.hpp"
 #include "letters/PropsMovement.hpp"
 #include "platform/tween/TweenSystem.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace taman::letterstest {
 namespace {
@@ -114,8 +115,12 @@ using Props = LettersWorld;
 TEST_F(Props, APropAtMinusFiveStaysAndWrapsInTheFrameThatTakesItPast) {
   // Steps of 1/64 s from the first frame (so the smoothed step is exactly 1/64) at a drift of
   // 2 × the rock's factor 0.5 move it by exactly 1/64 a frame.
+  // A view whose left edge is right of -5 (4:3, centred at x = 2: -4.67 to 8.67), where the
+  // wrap stays at -5 and the re-entry at goToXpos; wider views are in PropsWrapTest.
   constexpr float kDt64 = 1.0f / 64;
   Load();
+  w.screen().SetSize(800, 600);
+  Obj("Main Camera").SetPosition({2, 0, -10});
   Game().propsSpeed = 2;
   SceneObject& rock = Obj("Rock");
   rock.SetPosition({PropsMovement::kWrapX + kDt64, -4.5f, 0.25f});
