@@ -1,8 +1,13 @@
 #include "quiz/FlashCardID.hpp"
 
+#include <cmath>
+#include <numbers>
+
 #include "audio/PlayAudio.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UIGraphic.hpp"
 #include "quiz/GameManagerSiapaSaya.hpp"
 
 namespace taman {
@@ -50,7 +55,62 @@ void FlashCardID::CheckAnswer(Game game) {
     world().log().Write("Salah");
     if (own) own->PlayAudioClipCubaLagi();
     ++quiz->totalWrongAnswer;
+    ShowTryAgain();
   }
+}
+
+namespace {
+
+void AddGraphics(SceneObject& o, std::vector<UIGraphic*>& out) {
+  for (UIGraphic* g : o.GetComponents<UIGraphic>()) out.push_back(g);
+  for (std::size_t i = 0; i < o.childCount(); ++i) AddGraphics(*o.child(i), out);
+}
+
+Color TowardsRed(Color c) {
+  const Color& red = FlashCardID::kTryAgainRed;
+  const float k = FlashCardID::kTryAgainTint;
+  return {c.r + (red.r - c.r) * k, c.g + (red.g - c.g) * k, c.b + (red.b - c.b) * k, c.a};
+}
+
+}  // namespace
+
+void FlashCardID::ShowTryAgain() {
+  tryAgainFrom_ = world().time().time;
+  if (tryingAgain_) return;  // the running shake picks up the new start
+  tryingAgain_ = true;
+  if (RectTransform* rect = GetComponent<RectTransform>()) restPosition_ = rect->anchoredPosition();
+  std::vector<UIGraphic*> graphics;
+  AddGraphics(object(), graphics);
+  tinted_.clear();
+  for (UIGraphic* g : graphics) {
+    tinted_.push_back({Ref<UIGraphic>(g), g->color});
+    g->color = TowardsRed(g->color);
+  }
+  StartRoutine(IETryAgain());
+}
+
+TimedRoutine FlashCardID::IETryAgain() {
+  for (;;) {
+    const double t = world().time().time - tryAgainFrom_;
+    if (t >= kTryAgainSeconds) break;
+    const double left = 1 - t / kTryAgainSeconds;
+    const double swing = std::sin(2 * std::numbers::pi * kShakeSwings * t / kTryAgainSeconds);
+    if (RectTransform* rect = GetComponent<RectTransform>())
+      rect->SetAnchoredPosition(restPosition_ +
+                                Vector2{static_cast<float>(kShakeWidth * left * swing), 0});
+    co_await Wait(0);
+  }
+  EndTryAgain();
+}
+
+void FlashCardID::EndTryAgain() {
+  tryingAgain_ = false;
+  if (RectTransform* rect = GetComponent<RectTransform>()) rect->SetAnchoredPosition(restPosition_);
+  // Only the colour goes back: a fade that began meanwhile (the "wrong" of a question just
+  // answered) keeps its alpha.
+  for (const Tinted& t : tinted_)
+    if (UIGraphic* g = t.graphic.get()) g->color = {t.rest.r, t.rest.g, t.rest.b, g->color.a};
+  tinted_.clear();
 }
 
 void FlashCardID::PlayAudioFlashCard() {

@@ -1,7 +1,11 @@
 // Answering: wrong and correct taps through the input layer, the move to the next question 2.5 s
 // after a correct answer, and the question's own clip.
+#include <algorithm>
+#include <cmath>
+
 #include "QuizTestKit.hpp"
 #include "platform/tween/TweenSystem.hpp"
+#include "platform/ui/UIGraphic.hpp"
 
 namespace taman::quiztest {
 namespace {
@@ -14,13 +18,106 @@ int CountLog(World& w, std::string_view line) {
   return n;
 }
 
+// Every graphic of a choice with its colour, in a fixed order.
+std::vector<std::pair<UIGraphic*, Color>> GraphicsOf(SceneObject& o) {
+  std::vector<std::pair<UIGraphic*, Color>> out;
+  for (UIGraphic* g : o.GetComponents<UIGraphic>()) out.emplace_back(g, g->color);
+  for (std::size_t i = 0; i < o.childCount(); ++i)
+    for (auto& entry : GraphicsOf(*o.child(i))) out.push_back(entry);
+  return out;
+}
+
+// How far a colour is from the try-again red, over the three channels.
+float FromRed(Color c) {
+  const Color& red = FlashCardID::kTryAgainRed;
+  return std::abs(c.r - red.r) + std::abs(c.g - red.g) + std::abs(c.b - red.b);
+}
+
+// A wrong tap shows as well as sounds: the card swings to both sides, no further than the shake
+// allows, and leans towards red; when the shake is over it is back exactly where and as it was.
+TEST_F(AnswerTest, AWrongTapShakesAndTintsTheCardThenPutsItBack) {
+  Load("siapa_saya");
+  WaitForChoices();
+  SceneObject* wrong = WrongChoice();
+  auto* card = wrong->GetComponent<FlashCardID>();
+  auto* rect = wrong->GetComponent<RectTransform>();
+  const Vector2 rest = rect->anchoredPosition();
+  const auto before = GraphicsOf(*wrong);
+  ASSERT_GE(before.size(), 3u);
+
+  const double t = Tap(wrong);
+  EXPECT_TRUE(card->isTryingAgain());
+  for (const auto& [g, colour] : before) {
+    EXPECT_LE(FromRed(g->color), FromRed(colour) * (1 - FlashCardID::kTryAgainTint) + 1e-4f);
+    if (FromRed(colour) > 0.5f) {
+      EXPECT_LT(FromRed(g->color), FromRed(colour) - 0.2f);
+    }
+    EXPECT_FLOAT_EQ(g->color.a, colour.a);
+  }
+  float left = 0, right = 0;
+  while (Now() < t + FlashCardID::kTryAgainSeconds - kEps) {
+    w.Step(kDt);
+    const Vector2 at = rect->anchoredPosition();
+    EXPECT_FLOAT_EQ(at.y, rest.y);
+    left = std::min(left, at.x - rest.x);
+    right = std::max(right, at.x - rest.x);
+  }
+  EXPECT_LT(left, -FlashCardID::kShakeWidth / 3);
+  EXPECT_GT(right, FlashCardID::kShakeWidth / 3);
+  EXPECT_LE(right, FlashCardID::kShakeWidth);
+  EXPECT_GE(left, -FlashCardID::kShakeWidth);
+
+  Steps(1);
+  EXPECT_FALSE(card->isTryingAgain());
+  EXPECT_EQ(rect->anchoredPosition().x, rest.x);
+  EXPECT_EQ(rect->anchoredPosition().y, rest.y);
+  for (const auto& [g, colour] : before) EXPECT_EQ(g->color, colour);
+  // The correct choice never shakes.
+  Tap(CorrectChoice());
+  EXPECT_FALSE(CorrectChoice()->GetComponent<FlashCardID>()->isTryingAgain());
+}
+
+// Taps that come faster than the shake: each starts it over, and the card still comes to rest
+// at its own place and colour, not at a point or tint of the shake it interrupted. A fade that
+// begins meanwhile (the wrong choices dim once the right one is found) keeps its alpha.
+TEST_F(AnswerTest, WrongTapsDuringTheShakeStartItOverAndLeaveNoTrace) {
+  Load("siapa_saya");
+  WaitForChoices();
+  SceneObject* wrong = WrongChoice();
+  auto* card = wrong->GetComponent<FlashCardID>();
+  auto* rect = wrong->GetComponent<RectTransform>();
+  const Vector2 rest = rect->anchoredPosition();
+  const auto before = GraphicsOf(*wrong);
+
+  const double first = Tap(wrong);
+  StepTo(first, 0.05);
+  ASSERT_NE(rect->anchoredPosition().x, rest.x);  // mid-swing
+  const double second = Tap(wrong);
+  StepTo(first, FlashCardID::kTryAgainSeconds + 0.05);
+  EXPECT_TRUE(card->isTryingAgain());  // the second tap's shake is still on
+  Tap(CorrectChoice());                // the other choices start to fade
+  StepTo(second, FlashCardID::kTryAgainSeconds + kDt);
+  EXPECT_FALSE(card->isTryingAgain());
+  EXPECT_EQ(rect->anchoredPosition().x, rest.x);
+  EXPECT_EQ(rect->anchoredPosition().y, rest.y);
+  StepTo(second, 1.0);  // the fade is over
+  for (const auto& [g, colour] : before) {
+    EXPECT_EQ(g->color.r, colour.r);
+    EXPECT_EQ(g->color.g, colour.g);
+    EXPECT_EQ(g->color.b, colour.b);
+    EXPECT_NEAR(g->color.a, 0.3f, 1e-4);
+  }
+  EXPECT_EQ(quiz->totalWrongAnswer, 2);
+}
+
 // Every tap on a wrong choice counts, plays the try-again clip from that choice's own player
 // (on its own place) and leaves it tappable.
 TEST_F(AnswerTest, EveryWrongTapCountsAndSaysTryAgain) {
   Load("siapa_saya");
   WaitForChoices();
   SceneObject* wrong = WrongChoice();
-  for (int i = 0; i < 3; ++i) Tap(wrong);
+  const Vector3 place = wrong->position();
+  for (int i = 0; i < 3; ++i) StepTo(Tap(wrong), FlashCardID::kTryAgainSeconds);  // each shake ends
   Tap(WrongChoice(1));
   EXPECT_EQ(quiz->totalWrongAnswer, 4);
   EXPECT_EQ(CountLog(w, "Salah"), 4);
@@ -28,7 +125,7 @@ TEST_F(AnswerTest, EveryWrongTapCountsAndSaysTryAgain) {
   const auto tries = watch->ClipsNamed("cuba_lagi");
   ASSERT_EQ(tries.size(), 4u);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(tries[static_cast<std::size_t>(i)].position, wrong->position());
+    EXPECT_EQ(tries[static_cast<std::size_t>(i)].position, place);
   EXPECT_TRUE(wrong->GetComponent<FlashCardID>()->flagClick);
   EXPECT_EQ(quiz->totalCorrectAnswer, 0);
   EXPECT_EQ(quiz->totalCurrentQuestion, 1);
