@@ -38,11 +38,69 @@ Class Classify(char32_t c) {
   return Class::Latin;
 }
 
+// Top and bottom inked rows of a white-on-transparent surface; false when it has no ink.
+bool InkedRows(const SDL_Surface* s, int& first, int& last) {
+  first = last = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) >= 128) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  }
+  return first >= 0;
+}
+
+// Height of the ink above the baseline of a text shaped in one font; 0 when nothing is drawn.
+int InkAboveBaseline(TTF_Font* font, const char* text) {
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+  if (!s) return 0;
+  int first = 0, last = 0;
+  const int height = InkedRows(s, first, last) ? TTF_FontAscent(font) - first : 0;
+  SDL_FreeSurface(s);
+  return height;
+}
+
 }  // namespace
 
 TextShaper::TextShaper() : TextShaper(Fonts{}) {}
 TextShaper::TextShaper(Fonts fonts) : fonts_(std::move(fonts)) {
   if (!TTF_WasInit()) TTF_Init();
+  if (fonts_.arabicScale > 0) arabicScale_ = fonts_.arabicScale;
+}
+
+float TextShaper::ArabicScale() {
+  if (arabicScale_ <= 0) arabicScale_ = MeasureArabicScale();
+  return arabicScale_;
+}
+
+float TextShaper::MeasureArabicScale() {
+  // A large size keeps the rounding of the ink small; the fonts are opened apart from the cache
+  // because the cached Arabic faces are already scaled.
+  constexpr int kProbe = 200;
+  TTF_Font* latin = TTF_OpenFont(fonts_.latin.c_str(), kProbe);
+  TTF_Font* arabic = TTF_OpenFont(fonts_.arabic.c_str(), kProbe);
+  float scale = 1;
+  if (latin && arabic) {
+    TTF_SetFontDirection(arabic, TTF_DIRECTION_RTL);
+    TTF_SetFontScriptName(arabic, "Arab");
+    // Medial forms between tatweels: teeth and bowls without dots, ascenders or tails.
+    static constexpr const char* kBody[] = {"ـسـ", "ـصـ", "ـعـ", "ـمـ", "ـهـ"};
+    int sum = 0, count = 0;
+    for (const char* letter : kBody)
+      if (const int h = InkAboveBaseline(arabic, letter); h > 0) {
+        sum += h;
+        ++count;
+      }
+    const int xHeight = InkAboveBaseline(latin, "x");
+    if (count > 0 && xHeight > 0) scale = xHeight * count / static_cast<float>(sum);
+  }
+  if (latin) TTF_CloseFont(latin);
+  if (arabic) TTF_CloseFont(arabic);
+  return std::clamp(scale, 1.0f, 4.0f);
 }
 
 TextShaper::~TextShaper() {
@@ -93,6 +151,7 @@ std::vector<TextShaper::Run> TextShaper::SplitRuns(std::string_view line, bool& 
 }
 
 TTF_Font* TextShaper::Font(Face face, int pixelSize, bool rightToLeft) {
+  if (face == Face::Arabic) pixelSize = static_cast<int>(std::lround(pixelSize * ArabicScale()));
   pixelSize = std::clamp(pixelSize, 1, 1024);
   const auto key = std::make_tuple(face, pixelSize, rightToLeft);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
@@ -160,7 +219,7 @@ std::vector<std::string> TextShaper::BreakLines(std::string_view text, int pixel
   return lines;
 }
 
-SDL_Surface* TextShaper::RenderLine(std::string_view line, int pixelSize) {
+SDL_Surface* TextShaper::RenderLine(std::string_view line, int pixelSize, int* baseline) {
   bool rtl = false;
   std::vector<Run> runs = SplitRuns(line, rtl);
   struct Piece {
@@ -181,6 +240,7 @@ SDL_Surface* TextShaper::RenderLine(std::string_view line, int pixelSize) {
     descent = std::max(descent, s->h - TTF_FontAscent(f));
   }
   if (pieces.empty()) return nullptr;
+  if (baseline) *baseline = ascent;
   if (rtl) std::reverse(pieces.begin(), pieces.end());
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
       0, std::max(width, 1), std::max(ascent + descent, 1), 32, SDL_PIXELFORMAT_ARGB8888);
@@ -196,6 +256,19 @@ SDL_Surface* TextShaper::RenderLine(std::string_view line, int pixelSize) {
     SDL_FreeSurface(p.surface);
   }
   return out;
+}
+
+bool TextShaper::InkRows(std::string_view line, int pixelSize, int& top, int& bottom) {
+  int baseline = 0;
+  SDL_Surface* s = line.empty() || pixelSize <= 0 ? nullptr : RenderLine(line, pixelSize, &baseline);
+  if (!s) return false;
+  int first = 0, last = 0;
+  const bool inked = InkedRows(s, first, last);
+  SDL_FreeSurface(s);
+  if (!inked) return false;
+  top = baseline - first;
+  bottom = baseline - last - 1;
+  return true;
 }
 
 int TextShaper::QuantizeSize(float pixels) noexcept {

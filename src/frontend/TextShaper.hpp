@@ -2,6 +2,9 @@
 // runs by script: Arabic-script runs (Jawi, Arabic) are shaped right to left in Scheherazade, the
 // rest left to right in Andika. A paragraph whose first strong letter is Arabic-script lays its
 // runs out from the right. Lines break at '\n' and, given a width, between words.
+// Scheherazade's letters are short for their em, so Arabic-script runs are drawn larger by a
+// scale taken from the two fonts' own ink: the body of a few medial letters is brought to
+// Andika's x-height. Sizes given to the shaper are nominal (Rumi) sizes everywhere.
 #pragma once
 
 #include <map>
@@ -20,6 +23,8 @@ class TextShaper {
   struct Fonts {
     std::string latin = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
     std::string arabic = "/usr/share/fonts/truetype/scheherazade/Scheherazade-Regular.ttf";
+    // Size of Arabic-script runs against the nominal size; 0 measures it from the fonts.
+    float arabicScale = 0;
   };
   enum class Face { Latin, Arabic };
   struct Run {
@@ -51,15 +56,27 @@ class TextShaper {
   // Lines after breaking at '\n' and, with wrapWidth > 0, between words.
   [[nodiscard]] std::vector<std::string> BreakLines(std::string_view text, int pixelSize,
                                                     int wrapWidth);
-  // The font of a face at a size (cached); null when the file cannot be opened.
+  // The font of a face at a nominal size (cached; the Arabic face opens at ArabicScale() times
+  // it); null when the file cannot be opened.
   [[nodiscard]] TTF_Font* Font(Face face, int pixelSize, bool rightToLeft);
+  // Andika's x-height over the body of Scheherazade's medial letters at one size; 1 when a
+  // font is missing or its ink cannot be measured.
+  [[nodiscard]] float ArabicScale();
+  // Rows of ink of one line shaped at a nominal size: from its top to its bottom, in pixels
+  // above the baseline (bottom negative below it). False for a text with no ink.
+  [[nodiscard]] bool InkRows(std::string_view line, int pixelSize, int& top, int& bottom);
   // Distance between baselines; Arabic script needs the taller Scheherazade line.
   [[nodiscard]] int LineHeight(int pixelSize, bool arabic);
 
  private:
-  [[nodiscard]] SDL_Surface* RenderLine(std::string_view line, int pixelSize);
+  // `baseline`, when given, receives the row of the baseline in the surface.
+  [[nodiscard]] SDL_Surface* RenderLine(std::string_view line, int pixelSize,
+                                        int* baseline = nullptr);
+
+  [[nodiscard]] float MeasureArabicScale();
 
   Fonts fonts_;
+  float arabicScale_ = 0;
   std::map<std::tuple<Face, int, bool>, TTF_Font*> cache_;
   bool warned_ = false;
 };
