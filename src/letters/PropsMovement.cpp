@@ -22,11 +22,11 @@ float PropsMovement::halfWidth() const {
 }
 
 float PropsMovement::wrapX() const {
-  return std::min(kWrapX, seaview::Left(world()) - halfWidth());
+  return std::min(kWrapX, seaview::Left(world()) - halfWidth() - kOutOfSight);
 }
 
 float PropsMovement::reenterX() const {
-  return std::max(goToXpos, seaview::Right(world()) + halfWidth());
+  return std::max(goToXpos, seaview::Right(world()) + halfWidth() + kOutOfSight);
 }
 
 void PropsMovement::LateUpdate() {

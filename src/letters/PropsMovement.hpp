@@ -12,6 +12,9 @@ namespace taman {
 class PropsMovement : public Component {
  public:
   static constexpr float kWrapX = -5;  // a prop strictly left of this re-enters
+  // How far beyond an edge a prop wraps: more than a frame's drift, so that in the frame before
+  // it jumps it is already wholly out of sight.
+  static constexpr float kOutOfSight = 0.25f;
 
   static void Describe(TypeBuilder<PropsMovement>& t);
 
