@@ -84,7 +84,7 @@ Ref<SoundSource> PlayAudio::PlaySound(AudioClipRef sfx, Vector3 location, bool l
 }
 
 void PlayAudio::Play(AudioClipRef clip) {
-  (void)PlaySound(std::move(clip), object().position(), false);
+  lastSound_ = PlaySound(std::move(clip), object().position(), false);
 }
 
 void PlayAudio::Refuse(std::string_view operation, std::string_view problem) {

@@ -63,6 +63,8 @@ class PlayAudio : public Component {
   virtual Ref<SoundSource> PlaySound(AudioClipRef sfx, Vector3 location, bool loop);
 
   [[nodiscard]] int clipId() const noexcept { return clipId_; }
+  // The source of the clip this player started last (empty once that clip has ended).
+  [[nodiscard]] Ref<SoundSource> lastSound() const noexcept { return lastSound_; }
 
  private:
   void Play(AudioClipRef clip);
@@ -73,6 +75,7 @@ class PlayAudio : public Component {
   void PlayCardClip(std::string_view operation, CardClip which, int index = 0);
 
   int clipId_ = 0;
+  Ref<SoundSource> lastSound_;
 };
 
 }  // namespace taman

@@ -1,10 +1,12 @@
 #include "audio/PlayAudioAlphabet.hpp"
 
+#include <filesystem>
 #include <string>
 
 #include "audio/PlayAudio.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
+#include "platform/audio/SoundSource.hpp"
 
 namespace taman {
 
@@ -34,8 +36,17 @@ void PlayAudioAlphabet::OnPointerClick(const PointerEvent&) {
     case AudioType::wordArab:
       say = &PlayAudio::PlayAudioClipWordArab;
       break;
+    case AudioType::syllable_one:
+      say = &PlayAudio::PlayAudioClipSukuKataOne;
+      break;
+    case AudioType::syllable_two:
+      say = &PlayAudio::PlayAudioClipSukuKataTwo;
+      break;
+    case AudioType::syllable_three:
+      say = &PlayAudio::PlayAudioClipSukuKataThree;
+      break;
     default:
-      return;  // syllable tiles (and unknown types) stay silent
+      return;  // an unknown type stays silent
   }
   PlayAudio* player = goScript ? goScript->GetComponent<PlayAudio>() : nullptr;
   if (!player) {
@@ -43,7 +54,16 @@ void PlayAudioAlphabet::OnPointerClick(const PointerEvent&) {
                         " object with a PlayAudio; nothing played");
     return;
   }
+  const Ref<SoundSource> before = player->lastSound();
   (player->*say)();
+  // One developer line a spoken tap, naming the voice folder and file actually heard, so a
+  // script can tell which narrator said which syllable.
+  const Ref<SoundSource> heard = player->lastSound();
+  if (heard && heard != before && heard->clip) {
+    const std::filesystem::path& file = heard->clip->file();
+    world().log().Write("PlayAudioAlphabet on '" + object().name() + "': says " +
+                        (file.parent_path().filename() / file.filename()).string());
+  }
 }
 
 }  // namespace taman

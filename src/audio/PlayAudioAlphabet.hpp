@@ -1,7 +1,7 @@
 // PlayAudioAlphabet: makes a part of a flash card speak when the child taps it. The glyph says
-// the card's name, the word picture or text says the word in its Rumi or Arabic reading; the
-// playing is done by the PlayAudio of the scene's "_SCRIPTS_" object. Syllable tiles carry the
-// syllable types but a tap on them says nothing.
+// the card's name, the word picture or text says the word in its Rumi or Arabic reading, a
+// syllable tile says its syllable of the card's first word; the playing is done by the PlayAudio
+// of the scene's "_SCRIPTS_" object.
 #pragma once
 
 #include <cstdint>

@@ -340,7 +340,11 @@ TimedRoutine GameManager::IEGenerateSukuKata(int card) {
       else
         parts.Fault("no syllable colour at index " + std::to_string(j % 2) + " (" +
                     std::to_string(color.size()) + " configured)");
-      if (tile && j < 3) {
+      // A tile says its syllable only where the narration has one: the first word's first
+      // three syllables that have a clip. Any other tile (a second word, such as the Jawi
+      // spelling, or a syllable without a clip) keeps the template's type and says what it says.
+      const bool spoken = w == 0 && j < 3 && j < word.audioSukuKata.size();
+      if (tile && spoken) {
         if (auto* tap = tile->GetComponent<PlayAudioAlphabet>())
           tap->audioType = kSyllableTypes[j];
         else

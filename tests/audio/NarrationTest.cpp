@@ -41,18 +41,27 @@ TEST_F(Narration, ATapOnACardPartSpeaksWhatItsTypeSays) {
   const struct {
     Type type;
     std::vector<std::string> heard;
-  } cases[] = {{Type::alphabet, {"tamsa"}},     {Type::word, {"word"}},
-               {Type::wordArab, {"word_arab"}}, {Type::syllable_one, kNothing},
-               {Type::syllable_two, kNothing},  {Type::syllable_three, kNothing}};
+  } cases[] = {{Type::alphabet, {"tamsa"}},       {Type::word, {"word"}},
+               {Type::wordArab, {"word_arab"}},   {Type::syllable_one, {"suku_0"}},
+               {Type::syllable_two, {"suku_1"}}, {Type::syllable_three, kNothing}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
     Steps(Frames(1.0));
     tile.audioType = c.type;
+    NewLog();
     TapScreen(OnScreen(Obj("Tile")));
     EXPECT_EQ(Played(), c.heard);
     if (!c.heard.empty()) {
       // The scene's script object does the playing, at its own place.
       EXPECT_EQ(TempAudios()[0]->position(), (Vector3{0, -3, 0}));
+      // One developer line names the file heard, for scripts that check the narration.
+      EXPECT_EQ(NewLog(), std::vector<std::string>{"PlayAudioAlphabet on 'Tile': says audio/" +
+                                                   c.heard[0] + ".wav"});
+    } else {
+      // The word has two syllables: the third tile's refusal is logged, not silent.
+      EXPECT_EQ(NewLog(), std::vector<std::string>{
+                              "PlayAudio on '_SCRIPTS_': PlayAudioClipSukuKataThree: syllable 2 is "
+                              "outside the first word's audioSukuKata (2 clips); nothing played"});
     }
   }
   // A press that is released elsewhere is not a tap.

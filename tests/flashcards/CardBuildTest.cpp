@@ -122,19 +122,37 @@ TEST_F(CardBuild, SyllableTilesComeOneASecondAndTheLastWordSetsTheCellSize) {
   }
 }
 
-TEST_F(CardBuild, TheFirstThreeTilesOfAWordGetSyllableTypesAndTheFourthKeepsTheTemplates) {
-  const double t = Build("colours", 2);
-  StepTo(t, 3.5);
-  std::vector<PlayAudioAlphabet::AudioType> types;
-  std::vector<Color> colours;
-  for (SceneObject* tile : Children("Canvas/SukuKata")) {
-    types.push_back(tile->GetComponent<PlayAudioAlphabet>()->audioType);
-    colours.push_back(tile->child(0)->GetComponent<Text>()->color);
-  }
+// A tile gets a syllable type only where a tap can say that syllable: the first word's first
+// three syllables with a clip. The others keep the template's type (here `word`).
+TEST_F(CardBuild, TilesGetSyllableTypesOnlyForTheFirstWordsSpokenSyllables) {
   using T = PlayAudioAlphabet::AudioType;
-  EXPECT_EQ(types, (std::vector<T>{T::syllable_one, T::syllable_two, T::syllable_three, T::word}));
-  const Color a = deck->color[0], b = deck->color[1];
-  EXPECT_EQ(colours, (std::vector<Color>{a, b, a, b}));
+  const struct {
+    int card;
+    const char* why;
+    std::vector<T> types;
+  } cases[] = {
+      {2, "four syllables with clips: the fourth has no operation",
+       {T::syllable_one, T::syllable_two, T::syllable_three, T::word}},
+      {3, "one clip for the first word; the second word is not narrated",
+       {T::syllable_one, T::word, T::word, T::word}},
+      {0, "no syllable clips at all", {T::word, T::word}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const double t = Build("colours", c.card);
+    StepTo(t, static_cast<double>(c.types.size()) + 0.5);
+    std::vector<T> types;
+    std::vector<Color> colours;
+    for (SceneObject* tile : Children("Canvas/SukuKata")) {
+      types.push_back(tile->GetComponent<PlayAudioAlphabet>()->audioType);
+      colours.push_back(tile->child(0)->GetComponent<Text>()->color);
+    }
+    EXPECT_EQ(types, c.types);
+    if (c.card == 2) {
+      const Color a = deck->color[0], b = deck->color[1];
+      EXPECT_EQ(colours, (std::vector<Color>{a, b, a, b}));
+    }
+  }
 }
 
 TEST_F(CardBuild, AColourCardHasASwatchFaceAndTilesButNoWordAndNoBurst) {
