@@ -41,7 +41,9 @@ void PaintImage(PaintContext& ctx, const Image& image, Color color) {
     return;
   }
   if (!image.picture) {
-    ctx.out.Fill(q, color);
+    // One that keeps a picture's proportions is a place for a picture: empty, it shows nothing
+    // (not a white box over what lies under it). Others are plain tinted rectangles.
+    if (!image.preserveAspect) ctx.out.Fill(q, color);
     return;
   }
   PaintPicture(ctx, image.picture, q, color);

@@ -164,7 +164,14 @@ struct ShippedScenes {
     dir = pattern;
     std::filesystem::create_directories(dir / "audio" / "sfx");
     std::filesystem::create_directories(dir / "paintings");
-    WriteWav(dir / "audio" / "sfx" / "pop.wav", 0.1);
+    // Stand-ins for the generated clips the books name.
+    for (const char* clip :
+         {"audio/sfx/pop.wav", "audio/sfx/collect.wav", "audio/sfx/firework.wav",
+          "audio/narration/Tamsa/ucapan_bagus.wav", "audio/narration/Tamsa/ucapan_pandai.wav",
+          "audio/narration/Tamsa/ucapan_hebat.wav", "audio/narration/Tamsa/ucapan_syabas.wav"}) {
+      std::filesystem::create_directories((dir / clip).parent_path());
+      WriteWav(dir / clip, 0.1);
+    }
     PaintingStore::Shared().SetFolder(dir / "paintings");
     PageDescription::ClearSelected();
     World::Options options;

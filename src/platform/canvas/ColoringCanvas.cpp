@@ -65,6 +65,29 @@ void ColoringCanvas::OpenPage(PageRef page) {
   }
   savedVersion_ = canvas_.version();
   opened_ = true;
+  stroke_ = {};
+  ++pagesOpened_;
+}
+
+void ColoringCanvas::ShowGuide(const TracingGuide& guide) {
+  if (!opened_) return;
+  std::string error;
+  auto image = SvgRasterizer::Rasterize(guide.ToSvg(canvas_.width(), canvas_.height()),
+                                        canvas_.width(), canvas_.height(), &error);
+  if (!image) {
+    world().log().Write("canvas: guide not drawn again: " + error);
+    return;
+  }
+  canvas_.SetGuide(std::make_shared<const PixelImage>(std::move(*image)));
+}
+
+void ColoringCanvas::FinishStroke() {
+  canvas_.EndStroke();
+  drawing_ = false;
+  lastStroke_ = std::move(stroke_);
+  stroke_ = {};
+  ++strokesFinished_;
+  Save();
 }
 
 void ColoringCanvas::Undo() {
@@ -164,11 +187,7 @@ void ColoringCanvas::Update() {
   const InputState& in = world().input().state();
   const LineSettings* settings = lineSettings.get();
   if (in.pointerDown) {
-    if (drawing_) {
-      canvas_.EndStroke();
-      drawing_ = false;
-      Save();
-    }
+    if (drawing_) FinishStroke();
     const Rect view = inputCamera().pixelRect();
     const Vector2 s = in.pointerPosition;
     const bool inView =
@@ -180,18 +199,18 @@ void ColoringCanvas::Update() {
       if (brush->isFill()) {
         if (canvas_.Fill(int(p.x), int(p.y), color, brush->tolerance)) Save();
       } else {
-        canvas_.BeginStroke(p, *brush, settings ? settings->scale : 1.0f, color);
+        const float scale = settings ? settings->scale : 1.0f;
+        canvas_.BeginStroke(p, *brush, scale, color);
         drawing_ = true;
+        stroke_ = {{p}, std::max(0.5f, brush->radius * scale)};
       }
     }
   } else if (drawing_) {
-    canvas_.StrokeTo(ScreenToPageUnclamped(in.pointerPosition));
+    const Vector2 p = ScreenToPageUnclamped(in.pointerPosition);
+    canvas_.StrokeTo(p);
+    if (stroke_.points.empty() || !(stroke_.points.back() == p)) stroke_.points.push_back(p);
   }
-  if (drawing_ && !in.pointerHeld) {
-    canvas_.EndStroke();
-    drawing_ = false;
-    Save();
-  }
+  if (drawing_ && !in.pointerHeld) FinishStroke();
 }
 
 }  // namespace taman

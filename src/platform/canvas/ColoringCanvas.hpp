@@ -7,9 +7,13 @@
 // written out before the canvas goes (page switch, scene change, quit); opening a page brings
 // back what was saved of it. The front end draws canvas().Composite() over the page's world
 // rectangle and re-uploads canvas().TakeDirtyRect() when canvas().version() moves.
+//
+// Each finished pointer stroke is kept (its page points and the brush's radius) with a count, and
+// each page opened is counted, so a component beside the canvas can judge strokes as they come.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
@@ -64,17 +68,33 @@ class ColoringCanvas : public Component {
   [[nodiscard]] Vector3 PageToWorld(Vector2 pagePoint) const;
   [[nodiscard]] Camera& inputCamera() const;
 
+  struct Stroke {
+    std::vector<Vector2> points;  // page pixels, as the pointer went
+    float radius = 0;             // of the brush at its scale, page pixels
+  };
+  // Strokes finished on the page shown, and the latest of them.
+  [[nodiscard]] std::uint64_t strokesFinished() const noexcept { return strokesFinished_; }
+  [[nodiscard]] const Stroke& lastStroke() const noexcept { return lastStroke_; }
+  // Pages opened so far (each ShowPage, and the first page).
+  [[nodiscard]] std::uint64_t pagesOpened() const noexcept { return pagesOpened_; }
+  // Draws the page's guide again as `guide` shows it (done strokes in another colour).
+  void ShowGuide(const TracingGuide& guide);
+
  private:
   void OpenPage(PageRef page);
   void SaveCurrent(bool wait);
   [[nodiscard]] Vector2 ScreenToPageUnclamped(Vector2 screen) const;
   void ReportSaveErrors();
+  void FinishStroke();
 
   PaintingCanvas canvas_;
   PageRef page_;
   bool opened_ = false;
   bool drawing_ = false;  // a stroke of the pointer is in progress
   std::uint64_t savedVersion_ = 0;
+  Stroke stroke_, lastStroke_;
+  std::uint64_t strokesFinished_ = 0;
+  std::uint64_t pagesOpened_ = 0;
 };
 
 }  // namespace taman

@@ -39,6 +39,12 @@ void PaintingCanvas::SetPaperColor(Rgba paper) {
   Changed(paint_.bounds());
 }
 
+void PaintingCanvas::SetGuide(std::shared_ptr<const PixelImage> guide) {
+  const bool fits = guide && guide->width() == width() && guide->height() == height();
+  guide_ = fits ? std::move(guide) : nullptr;
+  Changed(paint_.bounds());
+}
+
 StrokePainter::Target PaintingCanvas::Target() {
   return {paint_, outlineAlpha_.empty() ? nullptr : outlineAlpha_.data(), history_};
 }

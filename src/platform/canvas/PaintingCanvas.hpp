@@ -31,6 +31,8 @@ class PaintingCanvas {
   // Replaces the paint (a reopened painting, same size as the page); forgets the history.
   bool LoadPaint(PixelImage paint);
   void SetPaperColor(Rgba paper);
+  // Replaces the guide layer (null, or one of another size: none); the paint is kept.
+  void SetGuide(std::shared_ptr<const PixelImage> guide);
   void SetHistoryOptions(UndoHistory::Options options) { history_.SetOptions(options); }
 
   // Strokes: Begin, any number of StrokeTo, End. End records one undo step.

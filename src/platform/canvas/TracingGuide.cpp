@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace taman {
@@ -38,9 +39,9 @@ std::string Hex(const Color& c) {
   return buf;
 }
 
-std::string Num(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
+std::string Num(float v, int decimals = 2) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
   return buf;
 }
 
@@ -72,55 +73,137 @@ ArrowAt AlongStroke(const std::vector<Vector2>& stroke, float distance) {
 
 }  // namespace
 
-std::string TracingGuide::ToSvg(int width, int height) const {
-  const std::string ink = Hex(color);
-  std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(width) +
-                    "' height='" + std::to_string(height) + "' viewBox='0 0 " +
-                    std::to_string(width) + " " + std::to_string(height) + "'>";
+namespace {
+
+std::string SvgOpen(int width, int height) {
+  return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(width) +
+         "' height='" + std::to_string(height) + "' viewBox='0 0 " + std::to_string(width) + " " +
+         std::to_string(height) + "'>";
+}
+
+float DistanceToStroke(Vector2 p, const std::vector<Vector2>& stroke) {
+  float best = std::numeric_limits<float>::max();
+  for (std::size_t k = 0; k < stroke.size(); ++k) {
+    const Vector2 a = stroke[k], b = stroke[std::min(k + 1, stroke.size() - 1)], ab = b - a;
+    const float len2 = ab.x * ab.x + ab.y * ab.y;
+    const float t =
+        len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0;
+    best = std::min(best, (p - (a + ab * t)).Length());
+  }
+  return best;
+}
+
+}  // namespace
+
+std::string TracingGuide::LetterSvg(int width, int height) const {
+  std::string svg;
   if (!letter.empty()) {
-    svg += "<text x='" + Num(width * 0.5f) + "' y='" + Num(height * 0.5f) + "' font-size='" +
+    // The transform keeps the letter's centre where the page's centre maps to.
+    svg += "<g transform='translate(" + Num(letterOffset.x) + " " + Num(letterOffset.y) +
+           ") translate(" + Num(width * 0.5f) + " " + Num(height * 0.5f) + ") scale(" +
+           Num(letterScale, 5) + ") translate(" + Num(-width * 0.5f) + " " + Num(-height * 0.5f) +
+           ")'><text x='" + Num(width * 0.5f) + "' y='" + Num(height * 0.5f) + "' font-size='" +
            Num(height * 0.55f) +
            "' font-family='Scheherazade New, Scheherazade, Andika, sans-serif' text-anchor='middle'"
            " dominant-baseline='central' fill='" +
-           ink + "' fill-opacity='0.2'" + (rightToLeft ? " direction='rtl'" : "") + ">" +
-           Escape(letter) + "</text>";
+           Hex(color) + "' fill-opacity='0.2'" + (rightToLeft ? " direction='rtl'" : "") + ">" +
+           Escape(letter) + "</text></g>";
   }
+  return SvgOpen(width, height) + svg + "</svg>";
+}
+
+std::string TracingGuide::DoneSvg(int width, int height) const {
+  std::string svg = SvgOpen(width, height);
+  const std::string ink = Hex(doneColor);
+  const float r = dotRadius * 1.3f;
+  for (std::size_t i = 0; i < strokes.size(); ++i) {
+    if (!isDone(i) || strokes[i].empty()) continue;
+    const auto& stroke = strokes[i];
+    if (stroke.size() == 1) {
+      svg += "<circle cx='" + Num(stroke[0].x) + "' cy='" + Num(stroke[0].y) + "' r='" +
+             Num(badgeRadius()) + "' fill='" + ink + "' stroke='#ffffff' stroke-width='" +
+             Num(r * 0.5f) + "'/>";
+      continue;
+    }
+    std::string points;
+    for (const Vector2& p : stroke) points += Num(p.x) + "," + Num(p.y) + " ";
+    for (const auto& [colour, width] : {std::pair{std::string("#ffffff"), r * 2.6f}, {ink, r * 2}})
+      svg += "<polyline fill='none' stroke='" + colour + "' stroke-width='" + Num(width) +
+             "' stroke-linecap='round' stroke-linejoin='round' stroke-dasharray='0 " +
+             Num(dotSpacing) + "' points='" + points + "'/>";
+  }
+  return svg + "</svg>";
+}
+
+std::string TracingGuide::ToSvg(int width, int height) const {
+  std::string svg = LetterSvg(width, height);
+  svg.resize(svg.size() - std::string_view("</svg>").size());
+  auto ink = [&](std::size_t i) { return Hex(isDone(i) ? doneColor : color); };
   // Dots: a dash of zero length with round caps is a round dot.
-  for (const auto& stroke : strokes) {
+  for (std::size_t i = 0; i < strokes.size(); ++i) {
+    const auto& stroke = strokes[i];
     if (stroke.size() < 2) continue;
-    svg += "<polyline fill='none' stroke='" + ink + "' stroke-width='" + Num(dotRadius * 2) +
+    svg += "<polyline fill='none' stroke='" + ink(i) + "' stroke-width='" + Num(dotRadius * 2) +
            "' stroke-linecap='round' stroke-linejoin='round' stroke-dasharray='0 " +
            Num(dotSpacing) + "' points='";
     for (const Vector2& p : stroke) svg += Num(p.x) + "," + Num(p.y) + " ";
     svg += "'/>";
   }
-  const float badge = std::max(14.0f, dotRadius * 3.2f);
+  const float badge = badgeRadius() / 0.6f;
+  // Arrows first, so the numbers can keep clear of them.
+  std::vector<Vector2> taken;  // centres of what a number must not sit on
+  std::string arrows;
+  for (std::size_t i = 0; i < strokes.size(); ++i) {
+    const auto& stroke = strokes[i];
+    if (stroke.empty()) continue;
+    taken.push_back(stroke.front());
+    // The arrow sits a little way along the stroke, clear of the start badge, and points the
+    // way the stroke goes there. Strokes are sampled densely, so it walks the path rather than
+    // trusting the first piece, which is shorter than the badge.
+    if (stroke.size() < 2) continue;
+    const ArrowAt at = AlongStroke(stroke, badge * 2.6f);
+    if (!at.found) continue;
+    const Vector2 normal{-at.dir.y, at.dir.x};
+    const Vector2 back = at.tip - at.dir * (badge * 0.9f);
+    const Vector2 l = back + normal * (badge * 0.55f), r = back - normal * (badge * 0.55f);
+    arrows += "<polygon fill='" + ink(i) + "' points='" + Num(at.tip.x) + "," + Num(at.tip.y) +
+              " " + Num(l.x) + "," + Num(l.y) + " " + Num(r.x) + "," + Num(r.y) + "'/>";
+    taken.push_back(at.tip - at.dir * (badge * 0.45f));
+  }
+  svg += arrows;
+  const float labelSize = badge * 1.6f;
+  const float reach = badge * 1.75f;  // from the start point to the number's centre
+  std::vector<Vector2> labels;
   for (std::size_t i = 0; i < strokes.size(); ++i) {
     const auto& stroke = strokes[i];
     if (stroke.empty()) continue;
     const Vector2 start = stroke.front();
-    // The arrow sits a little way along the stroke, clear of the start badge, and points the
-    // way the stroke goes there. Strokes are sampled densely, so it walks the path rather than
-    // trusting the first piece, which is shorter than the badge.
-    if (stroke.size() >= 2) {
-      const ArrowAt at = AlongStroke(stroke, badge * 2.6f);
-      if (at.found) {
-        const Vector2 normal{-at.dir.y, at.dir.x};
-        const Vector2 back = at.tip - at.dir * (badge * 0.9f);
-        const Vector2 l = back + normal * (badge * 0.55f), r = back - normal * (badge * 0.55f);
-        svg += "<polygon fill='" + ink + "' points='" + Num(at.tip.x) + "," + Num(at.tip.y) +
-               " " + Num(l.x) + "," + Num(l.y) + " " + Num(r.x) + "," + Num(r.y) + "'/>";
-      }
-    }
     svg += "<circle cx='" + Num(start.x) + "' cy='" + Num(start.y) + "' r='" + Num(badge * 0.6f) +
-           "' fill='" + ink + "'/>";
-    const Vector2 label =
-        start + Vector2{(rightToLeft ? 1.0f : -1.0f) * badge * 1.6f, -badge * 1.2f};
-    svg += "<text x='" + Num(label.x) + "' y='" + Num(label.y) + "' font-size='" +
-           Num(badge * 1.6f) +
+           "' fill='" + ink(i) + "'/>";
+    // The number goes where it is farthest from the strokes, the other badges, the arrows and
+    // the numbers already placed; on a tie, on the side the hand comes from (the right for
+    // right-to-left letters) and above.
+    Vector2 label = start;
+    float bestScore = -std::numeric_limits<float>::max();
+    for (int k = 0; k < 16; ++k) {
+      const float angle = float(k) * 3.14159265f / 8;
+      const Vector2 c = start + Vector2{std::cos(angle), std::sin(angle)} * reach;
+      const float half = labelSize * 0.5f;
+      if (c.x < half || c.y < half || c.x > float(width) - half || c.y > float(height) - half)
+        continue;
+      float clear = std::numeric_limits<float>::max();
+      for (const auto& s : strokes) clear = std::min(clear, DistanceToStroke(c, s));
+      for (const Vector2& t : taken) clear = std::min(clear, (c - t).Length());
+      for (const Vector2& t : labels) clear = std::min(clear, (c - t).Length() * 0.8f);
+      const float side = (rightToLeft ? 1.0f : -1.0f) * std::cos(angle) - std::sin(angle);
+      const float score = std::min(clear, reach * 1.5f) + side * badge * 0.05f;
+      if (score > bestScore) bestScore = score, label = c;
+    }
+    labels.push_back(label);
+    svg += "<text x='" + Num(label.x) + "' y='" + Num(label.y) + "' font-size='" + Num(labelSize) +
            "' font-family='Andika, sans-serif' font-weight='bold' text-anchor='middle'"
            " dominant-baseline='central' fill='" +
-           ink + "'>" + std::to_string(i + 1) + "</text>";
+           ink(i) + "'>" + std::to_string(i + 1) + "</text>";
   }
   svg += "</svg>";
   return svg;
@@ -142,10 +225,22 @@ bool TracingGuide::FromJson(const Json& j, TracingGuide& out, std::string* error
     } else if (key == "rightToLeft") {
       if (!v.is_boolean()) return fail("\"rightToLeft\" is true or false");
       g.rightToLeft = v.get<bool>();
-    } else if (key == "dotSpacing" || key == "dotRadius") {
+    } else if (key == "dotSpacing" || key == "dotRadius" || key == "letterScale") {
       if (!v.is_number() || v.get<float>() <= 0)
         return fail("\"" + key + "\" is a positive number");
-      (key == "dotSpacing" ? g.dotSpacing : g.dotRadius) = v.get<float>();
+      (key == "dotSpacing" ? g.dotSpacing : key == "dotRadius" ? g.dotRadius : g.letterScale) =
+          v.get<float>();
+    } else if (key == "letterOffset") {
+      if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        return fail("\"letterOffset\" is [x, y]");
+      g.letterOffset = {v[0].get<float>(), v[1].get<float>()};
+    } else if (key == "againstScript") {
+      if (!v.is_array()) return fail("\"againstScript\" is a list of stroke numbers");
+      for (const Json& n : v) {
+        if (!n.is_number_integer() || n.get<int>() < 1)
+          return fail("\"againstScript\" holds stroke numbers from 1, found " + n.dump());
+        g.againstScript.push_back(n.get<int>());
+      }
     } else if (key == "strokes") {
       if (!v.is_array()) return fail("\"strokes\" is an array of point lists");
       for (const Json& s : v) {
