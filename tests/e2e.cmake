@@ -104,4 +104,23 @@ if(TARGET taman)
              COMMAND bash ${e2e_dir}/window_under_xvfb.sh $<TARGET_FILE:taman> ${e2e_out}/window)
     set_tests_properties(e2e.window_under_xvfb PROPERTIES TIMEOUT 60)
   endif()
+  # Letter-collection rounds from the word table: a Rumi one to its award and on to the next
+  # word, and a Jawi one chosen with the scene's switch, ending on the award's home button.
+  taman_e2e(app_kumpul_huruf_rumi 0 "log: say topi"
+            "--headless|--scene|kumpul huruf|--seed|3|--script|${e2e_dir}/app/kumpul_huruf_rumi.script")
+  taman_e2e(app_kumpul_huruf_jawi 0 "log: say ayam"
+            "--headless|--scene|kumpul huruf|--seed|3|--script|${e2e_dir}/app/kumpul_huruf_jawi.script")
+endif()
+# Tracing in the writing book: a letter traced and paid one star (once per visit, the menu icon
+# then showing the painting), and strokes refused (wrong way, off the path) before the letter is
+# traced. Each starts from a fresh preferences file so the star count is its own.
+if(TARGET taman)
+  taman_e2e(app_menulis_tracing_accepted 0 "log: tracing: one star"
+            "--headless|--scene|menu menulis|--prefs|${e2e_out}/tracing-accepted.db|--script|${e2e_dir}/app/menulis_tracing_accepted.script"
+            -DGARBAGE=${e2e_out}/tracing-accepted.db)
+  taman_e2e(app_menulis_tracing_refused 0 "not counted \\(off the path\\)"
+            "--headless|--scene|menu menulis|--prefs|${e2e_out}/tracing-refused.db|--script|${e2e_dir}/app/menulis_tracing_refused.script"
+            -DGARBAGE=${e2e_out}/tracing-refused.db)
+  set_tests_properties(e2e.app_menulis_tracing_accepted e2e.app_menulis_tracing_refused
+                       PROPERTIES ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg-tracing)
 endif()

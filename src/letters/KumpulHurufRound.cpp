@@ -162,6 +162,8 @@ void KumpulHurufRound::Fill(MiniGameKumpulHuruf& game) {
     game.setOfAlphabets.push_back(glyph);
     SceneObject* slot = slotTemplate.Instantiate(world(), slotRow.get());
     if (slot) {
+      // Named by place in the word, so scripts and tests can find slot i.
+      slot->SetName("Slot" + std::to_string(game.listOfQuestionGo.size()));
       if (SceneObject* g = slot->child(1))
         if (auto* r = g->GetComponent<VectorRenderer>()) r->picture = glyph;
     }
