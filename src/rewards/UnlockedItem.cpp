@@ -34,7 +34,10 @@ std::string UnlockedItem::CheckConfiguration() const {
 }
 
 void UnlockedItem::Start() {
-  if (Has(world().prefs(), UnlockedItemKey(name)) || unlockType == UnlockableType::nothing)
+  // Nothing to pay for 0 stars: such an item is open from the start, never bought.
+  const bool costsNothing = unlockType == UnlockableType::star && price == 0;
+  if (Has(world().prefs(), UnlockedItemKey(name)) || unlockType == UnlockableType::nothing ||
+      costsNothing)
     object().SetActive(false);
   if (textPrice) textPrice->SetText(std::to_string(price));
 }

@@ -19,7 +19,7 @@ class UnlockedItem : public Component {
  public:
   enum class UnlockableType : int {
     nothing = 0,   // free: the overlay removes itself
-    star = 1,      // bought with stars
+    star = 1,      // bought with stars; at a price of 0 open from the start, as free
     watchAds = 2,  // nothing acts on it: the overlay stays and buying is ignored
   };
 

@@ -94,6 +94,18 @@ TEST_F(UnlockedItemTest, AFreeItemsOverlayRemovesItselfButStillShowsItsPrice) {
   EXPECT_FALSE(Has(w.prefs(), UnlockedItemKey("burung")));
 }
 
+// An item sold for 0 stars is as good as free: it shows unlocked from the first frame, with an
+// empty wallet, and nothing is bought, stored or sounded for it.
+TEST_F(UnlockedItemTest, AnItemPricedAtNoStarsShowsUnlockedWithoutBeingBought) {
+  OpenShop(0);
+  EXPECT_FALSE(Obj("Canvas/ZeroLock").activeSelf());
+  EXPECT_TRUE(Obj("Canvas/Lock").activeSelf());  // the one priced 5 is still locked
+  EXPECT_FALSE(Has(w.prefs(), UnlockedItemKey("kucing")));
+  EXPECT_EQ(Get(w.prefs(), kTotalStarCollected), 0);
+  EXPECT_THAT(w.log().lines(), IsEmpty());
+  EXPECT_THAT(Playing(), IsEmpty());
+}
+
 TEST_F(UnlockedItemTest, AlreadyBoughtItemsAreHiddenOnTheFirstFrameAndCannotBeBoughtTwice) {
   Set(w.prefs(), UnlockedItemKey("kuda"), "unlock");
   OpenShop(20);
