@@ -161,10 +161,10 @@ void TracingLetterController::Pulse() {
   pulseLeft_ -= dt;
   pulseClock_ += dt;
   ring->SetPosition(c->PageToWorld(guide_.strokes[next_].front()) + Vector3{0, 0, -0.1f});
-  // Twice a second, from the badge's size to nearly twice it.
+  // Twice a second, from about twice the badge's size to three times it: plain to see.
   const float ppu = c->pixelsPerUnit > 0 ? c->pixelsPerUnit : 1;
   const float wave = 0.5f + 0.5f * std::sin(float(pulseClock_) * 4 * 3.14159265f);
-  const float across = guide_.badgeRadius() * 2 * (1.3f + 0.6f * wave) / ppu;
+  const float across = guide_.badgeRadius() * 2 * (1.8f + 1.2f * wave) / ppu;
   const Vector3 scale = c->object().lossyScale();
   if (auto* r = ring->GetComponent<VectorRenderer>()) r->size = {across * scale.x, across * scale.y};
 }

@@ -161,11 +161,11 @@ std::string TracingGuide::ToSvg(int width, int height) const {
     // way the stroke goes there. Strokes are sampled densely, so it walks the path rather than
     // trusting the first piece, which is shorter than the badge.
     if (stroke.size() < 2) continue;
-    const ArrowAt at = AlongStroke(stroke, badge * 2.6f);
+    const ArrowAt at = AlongStroke(stroke, badge * 3.2f);
     if (!at.found) continue;
     const Vector2 normal{-at.dir.y, at.dir.x};
-    const Vector2 back = at.tip - at.dir * (badge * 0.9f);
-    const Vector2 l = back + normal * (badge * 0.55f), r = back - normal * (badge * 0.55f);
+    const Vector2 back = at.tip - at.dir * (badge * 1.1f);
+    const Vector2 l = back + normal * (badge * 0.7f), r = back - normal * (badge * 0.7f);
     arrows += "<polygon fill='" + ink(i) + "' points='" + Num(at.tip.x) + "," + Num(at.tip.y) +
               " " + Num(l.x) + "," + Num(l.y) + " " + Num(r.x) + "," + Num(r.y) + "'/>";
     taken.push_back(at.tip - at.dir * (badge * 0.45f));
