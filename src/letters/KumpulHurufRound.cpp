@@ -110,7 +110,7 @@ VectorPictureRef KumpulHurufRound::GlyphPicture(const std::string& glyph, bool j
   const std::string svg =
       std::string("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200' "
                   "viewBox='0 0 200 200'><text x='100' y='") +
-      (jawi ? "84" : "104") + "' font-size='" + (jawi ? "270" : "150") + "' font-family='" + font +
+      (jawi ? "84" : "122") + "' font-size='" + (jawi ? "270" : "150") + "' font-family='" + font +
       "' text-anchor='middle' dominant-baseline='" + (jawi ? "central" : "middle") +
       "' fill='#FFFFFF'" +
       (jawi ? " direction='rtl'" : "") + ">" + Escape(glyph) + "</text></svg>";
