@@ -124,4 +124,9 @@ if(TARGET taman)
             -DGARBAGE=${e2e_out}/tracing-refused.db)
   set_tests_properties(e2e.app_menulis_tracing_accepted e2e.app_menulis_tracing_refused
                        PROPERTIES ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg-tracing)
+  # A syllable tile of the word cards says its syllable in the voice picked in the settings.
+  taman_e2e(app_suku_kata_voice 0 "log: PlayAudioAlphabet on 'Syllable': says Vessa/suku_ku.wav"
+            "--headless|--scene|tetapan|--script|${e2e_dir}/app/suku_kata_voice.script")
+  set_tests_properties(e2e.app_suku_kata_voice PROPERTIES
+                       ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg-suku-kata)
 endif()

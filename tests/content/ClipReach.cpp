@@ -43,21 +43,46 @@ struct SceneFacts {
   }
 };
 
-void Gather(const Json& j, SceneFacts& facts) {
-  if (IsBinding(j)) facts.bound.insert(StringOr(j, "component", "?") + "." + j["op"].get<std::string>());
-  if (j.is_object() && StringOr(j, "type", "") == "PlayAudioAlphabet")
-    facts.tapTypes.insert(StringOr(j, "audioType", "alphabet"));  // the field's default
-  if (j.is_object() && StringOr(j, "name", "") == "_SCRIPTS_" && j.contains("components"))
-    for (const Json& c : j["components"]) facts.scriptsTypes.insert(StringOr(c, "type", ""));
-  if (j.is_array() || j.is_object())
-    for (const Json& child : j) Gather(child, facts);
-}
-
 bool HasComponent(const Json& object, std::string_view type) {
   if (!object.is_object() || !object.contains("components")) return false;
   for (const Json& c : object["components"])
     if (StringOr(c, "type", "") == type) return true;
   return false;
+}
+
+// A pointer reaches an object through a UI graphic that takes rays, on it or under it, or
+// through a collider on it.
+bool Tappable(const Json& object, bool self = true) {
+  if (!object.is_object()) return false;
+  if (object.contains("components"))
+    for (const Json& c : object["components"]) {
+      const std::string type = StringOr(c, "type", "");
+      const bool graphic = type == "Image" || type == "Text" || type == "RawImage";
+      if (graphic && c.value("raycastTarget", true)) return true;
+      if (self && type.size() > 10 && type.compare(type.size() - 10, 10, "Collider2D") == 0)
+        return true;
+    }
+  if (object.contains("children"))
+    for (const Json& child : object["children"])
+      if (Tappable(child, false)) return true;
+  return false;
+}
+
+// A card part that speaks when tapped: a PlayAudioAlphabet on an object a pointer reaches.
+bool SpeaksWhenTapped(const Json& object) {
+  return HasComponent(object, "PlayAudioAlphabet") && Tappable(object);
+}
+
+void Gather(const Json& j, SceneFacts& facts) {
+  if (IsBinding(j)) facts.bound.insert(StringOr(j, "component", "?") + "." + j["op"].get<std::string>());
+  if (j.is_object() && j.contains("components") && SpeaksWhenTapped(j))
+    for (const Json& c : j["components"])
+      if (StringOr(c, "type", "") == "PlayAudioAlphabet")
+        facts.tapTypes.insert(StringOr(c, "audioType", "alphabet"));  // the field's default
+  if (j.is_object() && StringOr(j, "name", "") == "_SCRIPTS_" && j.contains("components"))
+    for (const Json& c : j["components"]) facts.scriptsTypes.insert(StringOr(c, "type", ""));
+  if (j.is_array() || j.is_object())
+    for (const Json& child : j) Gather(child, facts);
 }
 
 // Every clip under `j`, skipping event bindings (their arguments are counted on their own).
@@ -100,7 +125,7 @@ void DeckClips(const Json& gm, const std::string& where, const SceneFacts& f,
   const bool buildsTiles =
       StringOr(gm, "learnType", "aplhabets") == "colors" || f.Bound("GameManager", "GenerateSukuKata");
   const Json* tile = f.Template(StringOr(gm, "sukuKataGo", ""));
-  const bool tilesSpeak = buildsTiles && tile && HasComponent(*tile, "PlayAudioAlphabet");
+  const bool tilesSpeak = buildsTiles && tile && SpeaksWhenTapped(*tile);
   static constexpr const char* kSyllableOps[] = {"PlayAudioClipSukuKataOne", "PlayAudioClipSukuKataTwo",
                                                  "PlayAudioClipSukuKataThree"};
   static constexpr const char* kSyllableTypes[] = {"syllable_one", "syllable_two", "syllable_three"};

@@ -63,12 +63,20 @@ struct DeckScene {
   Json& Deck() { return Scripts()["components"][0]; }
   Json& Player() { return Scripts()["components"][1]; }
   void Bind(Json binding) { scene["objects"][1]["components"][0]["onClick"].push_back(binding); }
+  // A card part that takes taps through its own picture.
   void PartSays(const char* type) {
-    scene["objects"].push_back(
-        {{"name", "Part"}, {"components", {{{"type", "PlayAudioAlphabet"}, {"audioType", type}}}}});
+    scene["objects"].push_back({{"name", "Part"},
+                                {"components",
+                                 {{{"type", "Image"}},
+                                  {{"type", "PlayAudioAlphabet"}, {"audioType", type}}}}});
   }
-  void TileSays(const char* type) {
-    scene["templates"][0]["components"].push_back({{"type", "PlayAudioAlphabet"}, {"audioType", type}});
+  // The tile template: a label that lets rays through and a hit area under it.
+  void TileSays(const char* type, bool hitArea = true) {
+    Json& tile = scene["templates"][0];
+    tile["components"].push_back({{"type", "PlayAudioAlphabet"}, {"audioType", type}});
+    tile["children"] = {{{"name", "Label"},
+                         {"components", {{{"type", "Text"}, {"raycastTarget", false}}}}}};
+    if (hitArea) tile["children"].push_back({{"name", "Hit"}, {"components", {{{"type", "Image"}}}}});
   }
 };
 
@@ -113,6 +121,12 @@ TEST(ClipReach, ADeckClipIsReachedOnlyWhereSomethingSaysIt) {
        Plus(kNames, {"s0.wav", "s1.wav", "s2.wav"})},
       {"tiles built, but the template has no tap",
        [](DeckScene& s) { s.Bind(Binding("GameManager", "GenerateSukuKata")); }, {}},
+      {"tiles built with a tap that no pointer reaches (nothing takes rays)",
+       [](DeckScene& s) {
+         s.Bind(Binding("GameManager", "GenerateSukuKata"));
+         s.TileSays("word", /*hitArea=*/false);
+       },
+       {}},
       {"a card part set to say the second syllable",
        [](DeckScene& s) { s.PartSays("syllable_two"); }, {"s1.wav"}},
       {"bound, but no PlayAudio on the script object",
