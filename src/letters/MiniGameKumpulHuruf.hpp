@@ -76,7 +76,8 @@ class MiniGameKumpulHuruf : public Component {
   void DestroyAllChild();
   // The character touched the letter on the field.
   void CheckAnswer();
-  // The collected letter has landed: tints its slot.
+  // The collected letter has landed: tints its slot, shows the letter there and removes the
+  // bubble that brought it.
   void ChangeColor();
   // Lays the slots out in a row 1.4 apart, centred where the row was.
   void RepositionQuestion();
