@@ -130,3 +130,11 @@ if(TARGET taman)
   set_tests_properties(e2e.app_suku_kata_voice PROPERTIES
                        ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg-suku-kata)
 endif()
+# The quiz's award panel ends in two buttons: play again opens a new game of the same quiz (after
+# a game whose first answer was wrong, shown by the card's shake), home goes home.
+if(TARGET taman)
+  taman_e2e(app_award_play_again 0 "total wrong = 1 , totalStar = 2"
+            "--headless|--scene|siapa saya|--seed|7|--script|${e2e_dir}/app/award_play_again.script")
+  taman_e2e(app_award_home 0 "total wrong = 0 , totalStar = 3"
+            "--headless|--scene|siapa saya|--seed|7|--script|${e2e_dir}/app/award_home.script")
+endif()
