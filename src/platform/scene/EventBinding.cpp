@@ -106,7 +106,8 @@ void FieldCodec<EventList>::Read(const Json& j, EventList& v, LoadContext& ctx) 
     Component* chosen = nullptr;
     const TypeInfo* chosenType = nullptr;
     for (auto& c : target->components()) {
-      const TypeInfo* type = TypeRegistry::Global().Find(std::type_index(typeid(*c)));
+      const Component& component = *c;
+      const TypeInfo* type = TypeRegistry::Global().Find(std::type_index(typeid(component)));
       if (!type) continue;
       if (!wanted.empty() ? type->name == wanted : !type->FindOperations(op).empty()) {
         if (chosen && wanted.empty() && chosenType != type)

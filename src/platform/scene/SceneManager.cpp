@@ -109,6 +109,12 @@ bool SceneManager::LoadFile(const std::filesystem::path& file, std::string name)
   return LoadParsed(file.string(), text.str(), std::move(name), index);
 }
 
+bool SceneManager::LoadText(const std::string& displayFile, const std::string& text,
+                            std::string name) {
+  const int index = BuildIndexOf(name);
+  return LoadParsed(displayFile, text, std::move(name), index);
+}
+
 bool SceneManager::LoadParsed(const std::string& displayFile, const std::string& text,
                               std::string name, int index) {
   nlohmann::json json;

@@ -40,6 +40,8 @@ class SceneManager {
   bool LoadNow(std::string_view name);
   // Loads a scene file that need not be in the list (fixtures).
   bool LoadFile(const std::filesystem::path& file, std::string name);
+  // Loads a scene from its text; `displayFile` names it in errors (fuzzing, tools).
+  bool LoadText(const std::string& displayFile, const std::string& text, std::string name);
 
   // Frame step 9.
   void ApplyPendingLoad();
