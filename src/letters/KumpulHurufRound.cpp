@@ -204,9 +204,12 @@ void KumpulHurufRound::LayOut(MiniGameKumpulHuruf& game) {
   }
 }
 
-void KumpulHurufRound::Start() { SpeakWord(); }
-
 void KumpulHurufRound::Update() {
+  // In the first update rather than at Start: by then the voice manager has read the voice.
+  if (!startSpoken_) {
+    startSpoken_ = true;
+    SpeakWord();
+  }
   if (!ready_ || endSpoken_) return;
   const MiniGameKumpulHuruf* game = object().GetComponent<MiniGameKumpulHuruf>();
   if (game && game->wordComplete()) {

@@ -50,7 +50,6 @@ class KumpulHurufRound : public Component {
   Ref<SceneObject> switchLabel;  // a text on the script switch: the letter of the other script
 
   void Awake() override;
-  void Start() override;
   void Update() override;
   [[nodiscard]] std::string CheckConfiguration() const override;
 
@@ -78,6 +77,7 @@ class KumpulHurufRound : public Component {
 
   bool jawiRound_ = false;
   bool ready_ = false;
+  bool startSpoken_ = false;
   bool endSpoken_ = false;
   KumpulHurufWords::Word word_;
 };
