@@ -98,6 +98,33 @@ std::vector<std::string> CheckPage(const PageDescription& page) {
               (against ? ", though it is marked as taught against the script" : ""));
     }
   }
+  // The numbers stand apart: off the strokes, the badges, the arrows and each other.
+  const std::vector<Vector2> numbers = guide.NumberPlaces(page.width, page.height);
+  const std::vector<Vector2> arrows = guide.ArrowCentres();
+  const float size = guide.numberSize();
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const Vector2 n = numbers[i];
+    const std::string name = "the number " + std::to_string(i + 1) + " at " + At(n);
+    for (std::size_t j = 0; j < i; ++j)
+      if ((n - numbers[j]).Length() < 0.9f * size)
+        fault(name + " crowds the number " + std::to_string(j + 1));
+    for (std::size_t j = 0; j < guide.strokes.size(); ++j) {
+      const auto& stroke = guide.strokes[j];
+      bool near = (n - stroke.front()).Length() < guide.badgeRadius() + 0.35f * size;
+      for (std::size_t k = 0; k + 1 < stroke.size() && !near; ++k) {
+        const Vector2 a = stroke[k], ab = stroke[k + 1] - a;
+        const float len2 = ab.x * ab.x + ab.y * ab.y;
+        const float t = len2 > 0 ? std::clamp(((n.x - a.x) * ab.x + (n.y - a.y) * ab.y) / len2,
+                                              0.0f, 1.0f)
+                                 : 0.0f;
+        near = (n - (a + ab * t)).Length() < 0.45f * size;
+      }
+      if (near) fault(name + " lies on stroke " + std::to_string(j + 1) + " or its badge");
+    }
+    for (const Vector2& a : arrows)
+      if ((n - a).Length() < 0.5f * size) fault(name + " lies on an arrow");
+  }
+
   const InkBox& box = ink.box();
   const float w = float(page.width), h = float(page.height);
   if (box.height() < kMinHeightShare * h && box.width() < kMinWidthShare * w) {

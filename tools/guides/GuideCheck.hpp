@@ -1,7 +1,8 @@
 // GuideCheck: what taman-guides checks on a writing page and how it sets the letter large. The
 // letter is drawn as the page's guide draws it; every stroke must lie on that ink, the strokes
 // that run across must go the script's way (right to left for a right-to-left letter, left to
-// right otherwise), dots come after the strokes, and the letter fills at least 60 % of the
+// right otherwise), dots come after the strokes, the stroke numbers stand clear of the strokes,
+// the badges, the arrows and each other, and the letter fills at least 60 % of the
 // page's height (or, for a letter wider than tall, most of its width) around the page's centre.
 #pragma once
 

@@ -112,6 +112,51 @@ std::string TracingGuide::LetterSvg(int width, int height) const {
   return SvgOpen(width, height) + svg + "</svg>";
 }
 
+std::vector<Vector2> TracingGuide::ArrowCentres() const {
+  std::vector<Vector2> out;
+  const float badge = badgeRadius() / 0.6f;
+  for (const auto& stroke : strokes) {
+    if (stroke.size() < 2) continue;
+    const ArrowAt at = AlongStroke(stroke, badge * 3.2f);
+    if (at.found) out.push_back(at.tip - at.dir * (badge * 0.55f));
+  }
+  return out;
+}
+
+std::vector<Vector2> TracingGuide::NumberPlaces(int width, int height) const {
+  const float badge = badgeRadius() / 0.6f;
+  const float labelSize = numberSize();
+  const float reach = badge * 1.75f;  // from the start point to the number's centre
+  std::vector<Vector2> taken = ArrowCentres();  // what a number must not sit on
+  for (const auto& stroke : strokes)
+    if (!stroke.empty()) taken.push_back(stroke.front());
+  std::vector<Vector2> labels;
+  for (const auto& stroke : strokes) {
+    const Vector2 start = stroke.empty() ? Vector2{} : stroke.front();
+    // The number goes where it is farthest from the strokes, the other badges, the arrows and
+    // the numbers already placed; on a tie, on the side the hand comes from (the right for
+    // right-to-left letters) and above.
+    Vector2 label = start;
+    float bestScore = -std::numeric_limits<float>::max();
+    for (int k = 0; k < 16 && !stroke.empty(); ++k) {
+      const float angle = float(k) * 3.14159265f / 8;
+      const Vector2 c = start + Vector2{std::cos(angle), std::sin(angle)} * reach;
+      const float half = labelSize * 0.5f;
+      if (c.x < half || c.y < half || c.x > float(width) - half || c.y > float(height) - half)
+        continue;
+      float clear = std::numeric_limits<float>::max();
+      for (const auto& s : strokes) clear = std::min(clear, DistanceToStroke(c, s));
+      for (const Vector2& t : taken) clear = std::min(clear, (c - t).Length());
+      for (const Vector2& t : labels) clear = std::min(clear, (c - t).Length() * 0.8f);
+      const float side = (rightToLeft ? 1.0f : -1.0f) * std::cos(angle) - std::sin(angle);
+      const float score = std::min(clear, reach * 1.5f) + side * badge * 0.05f;
+      if (score > bestScore) bestScore = score, label = c;
+    }
+    labels.push_back(label);
+  }
+  return labels;
+}
+
 std::string TracingGuide::DoneSvg(int width, int height) const {
   std::string svg = SvgOpen(width, height);
   const std::string ink = Hex(doneColor);
@@ -150,13 +195,10 @@ std::string TracingGuide::ToSvg(int width, int height) const {
     svg += "'/>";
   }
   const float badge = badgeRadius() / 0.6f;
-  // Arrows first, so the numbers can keep clear of them.
-  std::vector<Vector2> taken;  // centres of what a number must not sit on
   std::string arrows;
   for (std::size_t i = 0; i < strokes.size(); ++i) {
     const auto& stroke = strokes[i];
     if (stroke.empty()) continue;
-    taken.push_back(stroke.front());
     // The arrow sits a little way along the stroke, clear of the start badge, and points the
     // way the stroke goes there. Strokes are sampled densely, so it walks the path rather than
     // trusting the first piece, which is shorter than the badge.
@@ -168,39 +210,18 @@ std::string TracingGuide::ToSvg(int width, int height) const {
     const Vector2 l = back + normal * (badge * 0.7f), r = back - normal * (badge * 0.7f);
     arrows += "<polygon fill='" + ink(i) + "' points='" + Num(at.tip.x) + "," + Num(at.tip.y) +
               " " + Num(l.x) + "," + Num(l.y) + " " + Num(r.x) + "," + Num(r.y) + "'/>";
-    taken.push_back(at.tip - at.dir * (badge * 0.45f));
   }
   svg += arrows;
-  const float labelSize = badge * 1.6f;
-  const float reach = badge * 1.75f;  // from the start point to the number's centre
-  std::vector<Vector2> labels;
+  const std::vector<Vector2> places = NumberPlaces(width, height);
+  const float labelSize = numberSize();
   for (std::size_t i = 0; i < strokes.size(); ++i) {
     const auto& stroke = strokes[i];
     if (stroke.empty()) continue;
     const Vector2 start = stroke.front();
     svg += "<circle cx='" + Num(start.x) + "' cy='" + Num(start.y) + "' r='" + Num(badge * 0.6f) +
            "' fill='" + ink(i) + "'/>";
-    // The number goes where it is farthest from the strokes, the other badges, the arrows and
-    // the numbers already placed; on a tie, on the side the hand comes from (the right for
-    // right-to-left letters) and above.
-    Vector2 label = start;
-    float bestScore = -std::numeric_limits<float>::max();
-    for (int k = 0; k < 16; ++k) {
-      const float angle = float(k) * 3.14159265f / 8;
-      const Vector2 c = start + Vector2{std::cos(angle), std::sin(angle)} * reach;
-      const float half = labelSize * 0.5f;
-      if (c.x < half || c.y < half || c.x > float(width) - half || c.y > float(height) - half)
-        continue;
-      float clear = std::numeric_limits<float>::max();
-      for (const auto& s : strokes) clear = std::min(clear, DistanceToStroke(c, s));
-      for (const Vector2& t : taken) clear = std::min(clear, (c - t).Length());
-      for (const Vector2& t : labels) clear = std::min(clear, (c - t).Length() * 0.8f);
-      const float side = (rightToLeft ? 1.0f : -1.0f) * std::cos(angle) - std::sin(angle);
-      const float score = std::min(clear, reach * 1.5f) + side * badge * 0.05f;
-      if (score > bestScore) bestScore = score, label = c;
-    }
-    labels.push_back(label);
-    svg += "<text x='" + Num(label.x) + "' y='" + Num(label.y) + "' font-size='" + Num(labelSize) +
+    svg += "<text x='" + Num(places[i].x) + "' y='" + Num(places[i].y) + "' font-size='" +
+           Num(labelSize) +
            "' font-family='Andika, sans-serif' font-weight='bold' text-anchor='middle'"
            " dominant-baseline='central' fill='" +
            ink(i) + "'>" + std::to_string(i + 1) + "</text>";

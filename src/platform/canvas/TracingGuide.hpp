@@ -48,6 +48,12 @@ class TracingGuide {
   // Only the done strokes, drawn bolder in doneColor with a white rim, to lie over the child's
   // ink (which covers the guide itself).
   [[nodiscard]] std::string DoneSvg(int width, int height) const;
+  // Where each stroke's number is written (one per stroke, in order): beside its start badge,
+  // where it keeps farthest from the strokes, the badges, the arrows and the other numbers.
+  [[nodiscard]] std::vector<Vector2> NumberPlaces(int width, int height) const;
+  // The middle of each arrow (strokes of two points or more, in order).
+  [[nodiscard]] std::vector<Vector2> ArrowCentres() const;
+  [[nodiscard]] float numberSize() const noexcept { return badgeRadius() / 0.6f * 1.6f; }
   // The radius of a stroke's start badge, in page pixels.
   [[nodiscard]] float badgeRadius() const noexcept { return std::max(14.0f, dotRadius * 3.2f) * 0.6f; }
   [[nodiscard]] bool isDone(std::size_t stroke) const noexcept {
