@@ -3,11 +3,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <system_error>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "platform/prefs/MemoryPreferenceStore.hpp"
 #include "platform/prefs/MoveAside.hpp"
+#include "platform/prefs/SalvagedRows.hpp"
 #include "platform/prefs/SqlitePreferenceStore.hpp"
 
 namespace taman {
@@ -28,6 +35,35 @@ std::string RefuseBeforeOpening(const fs::path& path) {
   if (::access(path.c_str(), R_OK | W_OK) != 0)
     return std::string("it cannot be read and written: ") + std::strerror(errno);
   return {};
+}
+
+// "the 3 values it still held (Total Star Collected = 12, Music Volume = 0.5, ...)"; a parent reads
+// this to know the stars came back.
+std::string RecoveredText(const std::vector<std::pair<std::string, PrefValue>>& rows) {
+  constexpr std::size_t kListed = 8;
+  std::string out = rows.size() == 1 ? std::string("the 1 value it still held (")
+                                     : "the " + std::to_string(rows.size()) +
+                                           " values it still held (";
+  for (std::size_t i = 0; i < rows.size() && i < kListed; ++i) {
+    if (i) out += ", ";
+    out += rows[i].first + " = ";
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::string>) {
+            out += "\"" + v + "\"";
+          } else if constexpr (std::is_same_v<T, float>) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+            out += buf;
+          } else {
+            out += std::to_string(v);
+          }
+        },
+        rows[i].second);
+  }
+  if (rows.size() > kListed) out += ", ...";
+  return out + ")";
 }
 
 bool Exists(const fs::path& path) {
@@ -102,7 +138,19 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path, std
 
   OpenFailure failure;
   if (auto store = SqlitePreferenceStore::TryOpen(path, failure)) {
-    if (notice) *notice = movedText + "; a fresh store was started in its place.";
+    const auto rows = SalvagedRows(moved.to);
+    for (const auto& [key, value] : rows) {
+      if (const int* i = std::get_if<int>(&value))
+        store->SetInt(key, *i);
+      else if (const float* f = std::get_if<float>(&value))
+        store->SetFloat(key, *f);
+      else
+        store->SetString(key, std::get<std::string>(value));
+    }
+    if (notice) {
+      *notice = movedText + "; a fresh store was started in its place";
+      *notice += rows.empty() ? std::string(".") : ", with " + RecoveredText(rows) + ".";
+    }
     return store;
   }
   return inMemory(movedText + ", but no fresh store could be created there (" + failure.reason +

@@ -439,6 +439,47 @@ TEST_F(FileStore, WhatIsNotARegularFileIsLeftAlone) {
   EXPECT_EQ(PreferenceStore::NotAFile(File()), "") << "a file not made yet may become one";
 }
 
+// A damaged page costs the rows on it, not the wallet: what can still be read is carried into the
+// fresh store and the notice says what came back; the damaged file stays as it was.
+TEST_F(FileStore, WhatADamagedFileStillHoldsIsCarriedIntoTheFreshStore) {
+  {
+    auto store = PreferenceStore::Open(File());
+    store->SetInt("Total Star Collected", 12);
+    store->SetFloat("Music Volume", 0.5f);
+    store->SetString("Current Coloring Menu", "Coloring Menu");
+    // Filler keys sort after the others, so the damage below lands on their pages.
+    for (int i = 0; i < 300; ++i)
+      store->SetString("zz filler " + std::to_string(1000 + i), std::string(300, 'f'));
+    store->Save();
+  }
+  // Wreck the last pages of the file, where the filler sits.
+  const auto size = fs::file_size(File());
+  {
+    std::fstream f(File(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(size - 8192));
+    const std::string junk(8192, '\xEE');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  const std::string damaged = ReadBytes(File());
+
+  std::string notice;
+  auto store = PreferenceStore::Open(File(), &notice);
+  const auto moved = MovedAside(tmp_.path());
+  ASSERT_EQ(moved.size(), 1u) << notice;
+  EXPECT_EQ(ReadBytes(moved[0]), damaged) << "salvage must read a copy, not the file";
+  EXPECT_EQ(store->GetInt("Total Star Collected"), 12) << notice;
+  EXPECT_EQ(store->GetFloat("Music Volume"), 0.5f);
+  EXPECT_EQ(store->GetString("Current Coloring Menu"), "Coloring Menu");
+  EXPECT_NE(notice.find("Total Star Collected = 12"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("values it still held"), std::string::npos) << notice;
+  for (const auto& e : fs::directory_iterator(tmp_.path()))
+    EXPECT_EQ(e.path().string().find(".salvage"), std::string::npos) << e.path();
+
+  store.reset();
+  EXPECT_EQ(PreferenceStore::Open(File())->GetInt("Total Star Collected"), 12)
+      << "the recovered values are on disk";
+}
+
 std::string StampAt(std::time_t t) {
   std::tm local{};
   localtime_r(&t, &local);
