@@ -82,6 +82,7 @@ void TracingLetterController::NewVisit() {
   finished_ = false;
   pulseLeft_ = 0;
   ShowDone();
+  if (SceneObject* s = star.get()) s->SetActive(false);  // this visit has earned none yet
   pagesSeen_ = c ? c->pagesOpened() : 0;
   strokesSeen_ = c ? c->strokesFinished() : 0;
 }
