@@ -131,15 +131,17 @@ TEST_F(KumpulHuruf, TheLetterIsCountedOnceEvenWhenTouchedTwice) {
   fin.AddComponent<CircleCollider2D>().radius = 0.5f;
 
   CollectUpTo(1);
-  SceneObject* letter = Letter();
+  Ref<SceneObject> letter = Letter();
+  ASSERT_TRUE(letter);
   EXPECT_FALSE(letter->GetComponent<BoxCollider2D>()->enabled()) << "collider left on";
   EXPECT_FALSE(letter->GetComponent<FlashCardKumpulHuruf>()->flag) << "still drifting";
 
-  // The flying letter crosses the character again and is then held on its slot under it.
+  // The flying letter crosses the character again, then lands on its slot under it.
   Seconds(0.25);
+  ASSERT_TRUE(letter);
   Obj("Player").SetPosition(letter->position());
+  Obj("Player").SetPosition(Game().listOfQuestionGo[0]->position());
   Seconds(0.25);
-  Obj("Player").SetPosition(letter->position());
   Steps(10);
   EXPECT_EQ(Game().totalCorrectAnswer, 1);
   EXPECT_EQ(LogCount("correct"), 1u);
