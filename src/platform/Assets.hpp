@@ -22,14 +22,21 @@ class Assets {
   void AddRoot(std::filesystem::path root) { roots_.push_back(std::move(root)); }
   [[nodiscard]] const std::vector<std::filesystem::path>& roots() const noexcept { return roots_; }
 
-  // The first existing file for a path relative to the roots; empty when none has it.
+  // The first existing file for a path relative to the roots; empty when none has it, or when
+  // the path leads outside them.
   [[nodiscard]] std::filesystem::path Resolve(std::string_view relative) const;
+  // True for a path from data that would leave the roots: with "..", or absolute and elsewhere.
+  [[nodiscard]] bool Escapes(std::string_view relative) const;
 
   template <class T>
   [[nodiscard]] std::shared_ptr<const T> Load(std::string_view relative, std::string* error) {
     auto key = std::make_pair(std::type_index(typeid(T)), std::string(relative));
     if (auto it = cache_.find(key); it != cache_.end())
       return std::static_pointer_cast<const T>(it->second);
+    if (Escapes(relative)) {
+      if (error) *error = "'" + std::string(relative) + "' leads outside the asset folders";
+      return nullptr;
+    }
     std::filesystem::path file = Resolve(relative);
     if (file.empty()) {
       if (error) *error = "no file '" + std::string(relative) + "' under the asset folders";
