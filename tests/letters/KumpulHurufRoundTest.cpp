@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -283,6 +285,32 @@ TEST_F(Round, TheSwitchStartsARoundInTheOtherScriptAndIsRemembered) {
   TheRound().SwitchScript();
   Steps(1);
   EXPECT_FALSE(TheRound().jawiRound());
+}
+
+TEST_F(Round, ASceneWhoseRoundCannotBeMadeIsRefused) {
+  struct Fault {
+    const char* field;
+    nlohmann::json value;
+    const char* message;
+  };
+  const Fault faults[] = {
+      {"minLetters", 7, "no range of letters"},
+      // The fixture's longest Jawi word has six letters, its longest Rumi word four.
+      {"minLetters", 5, "no rumi word to play"},
+      {"slotTemplate", nullptr, "slotTemplate is not set"},
+  };
+  const auto file = clips_.root / "edited.json";
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.message);
+    std::ifstream in(TAMAN_TEST_DIR "/letters/scenes/kumpul_round.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    for (auto& o : scene["objects"])
+      if (o["name"] == "Game") o["components"][1][f.field] = f.value;
+    std::ofstream(file) << scene.dump(1);
+    EXPECT_FALSE(w.scenes().LoadFile(file, "edited"));
+    EXPECT_THAT(w.scenes().lastError(), HasSubstr(f.message));
+    EXPECT_THAT(w.scenes().lastError(), HasSubstr("KumpulHurufRound"));
+  }
 }
 
 }  // namespace
