@@ -24,7 +24,9 @@ class WorldText : public WorldRenderer {
   };
 
   std::string text;
-  float fontSize = 0.5f;  // height of a line in world units, before the object's scale
+  // Height of a Rumi line in world units, before the object's scale; Jawi and Arabic are drawn
+  // larger so their letters' body matches Rumi's.
+  float fontSize = 0.5f;
   std::string font = "Andika";
   Alignment alignment = Alignment::middleCenter;
   float lineSpacing = 1;  // times the line height

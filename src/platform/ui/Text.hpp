@@ -1,6 +1,7 @@
 // Text: a UI label. The front end shapes it (Jawi and Arabic join and run right to left) in the
-// named font at fontSize canvas units and places it in the rectangle by its alignment. Rich-text
-// markup is off by default, so a label shows exactly the characters it holds.
+// named font at fontSize canvas units and places it in the rectangle by its alignment. fontSize
+// is the Rumi size: Jawi and Arabic are drawn larger, so their letters' body matches Rumi's.
+// Rich-text markup is off by default, so a label shows exactly the characters it holds.
 #pragma once
 
 #include <string>
