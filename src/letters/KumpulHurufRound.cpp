@@ -237,6 +237,12 @@ void KumpulHurufRound::SpeakWord() {
 
 void KumpulHurufRound::SwitchScript() {
   world().prefs().SetInt(kScriptKey, jawiRound_ ? 0 : 1);
+  StartRoutine(IESwitchSoon());
+}
+
+TimedRoutine KumpulHurufRound::IESwitchSoon() {
+  // The switch's pop is heard before the scene goes.
+  co_await Wait(kSwitchDelay);
   world().scenes().LoadScene(world().scenes().activeSceneName());
 }
 

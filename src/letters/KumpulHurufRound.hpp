@@ -34,6 +34,7 @@ class KumpulHurufRound : public Component {
   static constexpr const char* kRecentRumiKey = "Kumpul Huruf Recent Rumi";
   static constexpr const char* kRecentJawiKey = "Kumpul Huruf Recent Jawi";
   static constexpr double kWordAgainDelay = 1.0;  // after the last letter is touched
+  static constexpr double kSwitchDelay = 0.25;    // from the switch's tap to the new round
 
   static void Describe(TypeBuilder<KumpulHurufRound>& t);
 
@@ -74,6 +75,7 @@ class KumpulHurufRound : public Component {
   void LayOut(MiniGameKumpulHuruf& game);
   void SpeakWord();
   TimedRoutine IESpeakWordAgain();
+  TimedRoutine IESwitchSoon();
 
   bool jawiRound_ = false;
   bool ready_ = false;

@@ -277,13 +277,15 @@ TEST_F(Round, TheWordIsSpokenAtTheStartAndOnceMoreWhenComplete) {
 TEST_F(Round, TheSwitchStartsARoundInTheOtherScriptAndIsRemembered) {
   LoadRound(false);
   TheRound().SwitchScript();
+  Seconds(KumpulHurufRound::kSwitchDelay - 1.0 / 60);
+  EXPECT_FALSE(TheRound().jawiRound()) << "the switch's pop is cut short";
   Steps(1);
   EXPECT_TRUE(TheRound().jawiRound());
   EXPECT_EQ(w.prefs().GetInt(KumpulHurufRound::kScriptKey), 1);
   Load("kumpul_round");
   EXPECT_TRUE(TheRound().jawiRound()) << "the choice is kept for the next visit";
   TheRound().SwitchScript();
-  Steps(1);
+  Seconds(KumpulHurufRound::kSwitchDelay);
   EXPECT_FALSE(TheRound().jawiRound());
 }
 

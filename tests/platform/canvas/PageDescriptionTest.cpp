@@ -29,9 +29,9 @@ TEST(PageDescription, PageFilesLoadTheirPicturesAndNameTheirFiles) {
   EXPECT_EQ(ring->ThumbnailPath(), folder.path() / "ring-thumb.png");
   EXPECT_EQ(ring->PaintingPath(), folder.path() / "ring.png");
   auto placed = PageDescription::FromJson(
-      Json{{"name", "../../etc"}, {"thumbnail", "/var/tmp/t.png"}}, nullptr, &error);
+      Json{{"name", "../../etc"}, {"thumbnail", "t.png"}}, nullptr, &error);
   ASSERT_TRUE(placed) << error;
-  EXPECT_EQ(placed->ThumbnailPath(), "/var/tmp/t.png");
+  EXPECT_EQ(placed->ThumbnailPath(), folder.path() / "t.png");
   EXPECT_EQ(placed->PaintingPath().parent_path(), folder.path())
       << "a name cannot leave the folder";
   PaintingStore::Shared().SetFolder({});
