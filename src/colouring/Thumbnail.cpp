@@ -18,7 +18,7 @@ std::shared_ptr<const PixelImage> Thumbnail::Read(const std::filesystem::path& f
   std::string why;
   std::optional<PixelImage> image;
   try {
-    image = PngCodec::ReadFile(file, &why);
+    image = PngCodec::ReadFile(file, &why, kWidth, kHeight);
   } catch (const std::exception& e) {  // a read error the decoder does not catch itself
     why = file.string() + ": " + e.what();
   }

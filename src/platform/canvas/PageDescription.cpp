@@ -1,6 +1,7 @@
 #include "platform/canvas/PageDescription.hpp"
 
 #include <fstream>
+#include <system_error>
 
 #include "platform/Assets.hpp"
 #include "platform/FieldCodecs.hpp"
@@ -16,8 +17,16 @@ PageRef& SelectedPage() {
 }
 
 std::filesystem::path InFolder(const std::string& file) {
-  std::filesystem::path p(file);
-  return p.is_absolute() ? p : PaintingStore::Shared().folder() / p;
+  return PaintingStore::Shared().folder() / file;
+}
+
+// A painting or thumbnail named by a page is written there: it stays a file inside the folder.
+bool StaysInFolder(const std::string& file) {
+  const std::filesystem::path p(file);
+  if (p.is_absolute() || p.filename().empty()) return false;
+  for (const auto& part : p)
+    if (part == ".." || part == ".") return false;
+  return true;
 }
 
 // Names become file names: keep them inside the folder.
@@ -58,10 +67,15 @@ std::shared_ptr<PageDescription> PageDescription::FromJson(const Json& j,
     bool ok = true;
     if (key == "name")
       ok = text(page->name);
-    else if (key == "thumbnail")
-      ok = text(page->thumbnail);
-    else if (key == "painting")
-      ok = text(page->painting);
+    else if (key == "thumbnail" || key == "painting") {
+      std::string& file = key == "thumbnail" ? page->thumbnail : page->painting;
+      if (!text(file)) {
+        ok = false;
+      } else if (!StaysInFolder(file)) {
+        return fail("page setting '" + key + "' must name a file inside the paintings folder, not " +
+                    v.dump());
+      }
+    }
     else if (key == "outline")
       ok = text(outlinePath);
     else if (key == "outlineIcon")
@@ -118,12 +132,23 @@ std::shared_ptr<PageDescription> PageDescription::Load(const std::filesystem::pa
     if (error) *error = file.string() + ": not valid JSON";
     return nullptr;
   }
-  const std::filesystem::path dir = file.parent_path();
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::absolute(file, ec).parent_path();
+  // Pages sit in a folder of the asset root (pages/) and name pictures beside it
+  // ("../pictures/..."): a path may reach the root's other folders, never above the root.
+  const std::filesystem::path root = dir.parent_path().lexically_normal();
   std::string why;
   auto page = FromJson(
       j,
       [&](const std::string& path, std::string* e) -> VectorPictureRef {
-        return VectorPicture::Load(dir / path, e);
+        const std::filesystem::path target = (dir / path).lexically_normal();
+        const std::filesystem::path inside = target.lexically_relative(root);
+        if (std::filesystem::path(path).is_absolute() || inside.empty() ||
+            *inside.begin() == "..") {
+          if (e) *e = "'" + path + "' leads outside the asset folder";
+          return nullptr;
+        }
+        return VectorPicture::Load(target, e);
       },
       &why);
   if (!page && error) *error = file.string() + ": " + why;

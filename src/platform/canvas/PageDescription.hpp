@@ -37,8 +37,8 @@ class PageDescription {
   TracingGuide guide;  // empty when the page has none
 
   [[nodiscard]] bool isColouring() const noexcept { return kind == Kind::Colouring; }
-  // Where the thumbnail and the painting are saved: inside PaintingStore's folder unless the
-  // description gives an absolute path.
+  // Where the thumbnail and the painting are saved: always inside PaintingStore's folder (a
+  // description naming an absolute path or "..", which would write elsewhere, is refused).
   [[nodiscard]] std::filesystem::path ThumbnailPath() const;
   [[nodiscard]] std::filesystem::path PaintingPath() const;
 

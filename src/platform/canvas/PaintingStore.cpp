@@ -105,7 +105,8 @@ std::optional<PixelImage> PaintingStore::Load(const std::filesystem::path& paint
   std::error_code ec;
   if (!std::filesystem::exists(painting, ec)) return std::nullopt;
   std::string why;
-  std::optional<PixelImage> image = PngCodec::ReadFile(painting, &why);
+  // A file larger than the page is refused from its header, before its pixels take memory.
+  std::optional<PixelImage> image = PngCodec::ReadFile(painting, &why, width, height);
   if (!image) {
     if (error) *error = why;
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <fstream>
 #include <iterator>
@@ -99,7 +100,7 @@ std::vector<std::uint8_t> PngCodec::Encode(const PixelImage& image, Channels cha
 }
 
 std::optional<PixelImage> PngCodec::Decode(std::span<const std::uint8_t> bytes,
-                                           std::string* error) {
+                                           std::string* error, int maxWidth, int maxHeight) {
   png_image img{};
   img.version = PNG_IMAGE_VERSION;
   auto fail = [&](const char* fallback) -> std::optional<PixelImage> {
@@ -113,8 +114,15 @@ std::optional<PixelImage> PngCodec::Decode(std::span<const std::uint8_t> bytes,
   }
   if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size()))
     return fail("unreadable PNG header");
-  if (img.width == 0 || img.height == 0 || img.width > 16384 || img.height > 16384)
-    return fail("PNG of an unusable size");
+  if (img.width == 0 || img.height == 0) return fail("PNG of an unusable size");
+  if (img.width > static_cast<png_uint_32>(std::max(maxWidth, 0)) ||
+      img.height > static_cast<png_uint_32>(std::max(maxHeight, 0))) {
+    if (error)
+      *error = "PNG of " + std::to_string(img.width) + " x " + std::to_string(img.height) +
+               " is larger than " + std::to_string(maxWidth) + " x " + std::to_string(maxHeight);
+    png_image_free(&img);
+    return std::nullopt;
+  }
   img.format = PNG_FORMAT_RGBA;
   PixelImage image(int(img.width), int(img.height));
   if (!png_image_finish_read(&img, nullptr, image.data(), int(img.width) * 4, nullptr))
@@ -124,7 +132,7 @@ std::optional<PixelImage> PngCodec::Decode(std::span<const std::uint8_t> bytes,
 }
 
 std::optional<PixelImage> PngCodec::ReadFile(const std::filesystem::path& file,
-                                             std::string* error) {
+                                             std::string* error, int maxWidth, int maxHeight) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open " + file.string();
@@ -133,7 +141,7 @@ std::optional<PixelImage> PngCodec::ReadFile(const std::filesystem::path& file,
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
   std::string why;
-  auto image = Decode(bytes, &why);
+  auto image = Decode(bytes, &why, maxWidth, maxHeight);
   if (!image && error) *error = file.string() + ": " + why;
   return image;
 }

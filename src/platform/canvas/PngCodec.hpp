@@ -20,11 +20,19 @@ class PngCodec {
   // The PNG bytes of `image`; empty with `error` set when libpng fails.
   [[nodiscard]] static std::vector<std::uint8_t> Encode(const PixelImage& image, Channels channels,
                                                         std::string* error);
-  // Any PNG (palette, grey, 16-bit) as RGBA8; nullopt with `error` set when it is not one.
+  // The largest side a decoded image may have unless the caller knows a smaller bound.
+  static constexpr int kMaxSide = 8192;
+  // Any PNG (palette, grey, 16-bit) as RGBA8; nullopt with `error` set when it is not one, or
+  // when it is wider than `maxWidth` or taller than `maxHeight` (told from the header, before any
+  // pixel memory is taken: a 150-byte file may declare 16384 x 16384).
   [[nodiscard]] static std::optional<PixelImage> Decode(std::span<const std::uint8_t> bytes,
-                                                        std::string* error);
+                                                        std::string* error,
+                                                        int maxWidth = kMaxSide,
+                                                        int maxHeight = kMaxSide);
   [[nodiscard]] static std::optional<PixelImage> ReadFile(const std::filesystem::path& file,
-                                                          std::string* error);
+                                                          std::string* error,
+                                                          int maxWidth = kMaxSide,
+                                                          int maxHeight = kMaxSide);
 };
 
 }  // namespace taman
