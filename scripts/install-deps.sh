@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the asset generators need.
+# Installs the Debian packages the build, the tests, the asset generators and the package checks
+# need. As root it installs them; as a user it goes through sudo, and without sudo it says what
+# to run as root instead of failing half-way.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -7,8 +9,9 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox fonts-sil-andika fonts-sil-scheherazade
-  xvfb xauth
+  xvfb xauth xdotool
   clang libclang-rt-dev
+  desktop-file-utils appstream lintian
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -17,8 +20,24 @@ done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo > /dev/null 2>&1; then
+    # sudo drops the environment; the variable is passed on by name so apt asks no questions.
+    as_root=(sudo "DEBIAN_FRONTEND=$DEBIAN_FRONTEND")
+  else
+    {
+      echo "install-deps: these Debian packages are missing and installing them needs root:"
+      echo "  ${missing[*]}"
+      echo "There is no sudo here. Install them as root, for example with"
+      echo "  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'"
+      echo "then run this script again."
+    } >&2
+    exit 1
+  fi
+fi
+echo "install-deps: installing ${#missing[@]} packages: ${missing[*]}" >&2
+"${as_root[@]}" apt-get update
+# Progress stays on screen: the first install downloads several hundred megabytes.
+"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

@@ -3,6 +3,7 @@
 // a window or headless from a script.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/PreferenceStore.hpp"
 #include "platform/World.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/ui/Screen.hpp"
 
 #ifndef TAMAN_VERSION
 #define TAMAN_VERSION "0"
@@ -84,6 +86,9 @@ int main(int argc, char** argv) {
   World world(std::move(options));
   world.log().SetSink([](const std::string& line) { std::printf("log: %s\n", line.c_str()); });
   if (!prefsNotice.empty()) world.log().Write(prefsNotice);
+  // Headless, full screen is the whole --size: the picture a screen of that size would show.
+  if (CommandLine::StartFullScreen(cl.fullScreen, world.prefs()))
+    world.screen().SetResolution(cl.width, cl.height, true);
   for (const auto& root : AppPaths::AssetRoots(AppPaths::ExecutableDir(), TAMAN_SOURCE_DIR,
                                                TAMAN_BINARY_DIR, TAMAN_DATA_FROM_BIN))
     world.assets().AddRoot(root);
@@ -94,6 +99,15 @@ int main(int argc, char** argv) {
   }
   const auto& list = world.scenes().sceneList();
   const std::string start = !cl.scene.empty() ? cl.scene : list.empty() ? "" : list.front().name;
+  const bool known = std::any_of(list.begin(), list.end(),
+                                 [&](const auto& entry) { return entry.name == start; });
+  if (!cl.scene.empty() && !known) {
+    std::string names;
+    for (const auto& entry : list) names += "\n  " + entry.name;
+    std::fprintf(stderr, "taman: --scene '%s' is not a scene of the app; the scenes are:%s\n",
+                 start.c_str(), names.c_str());
+    return 2;
+  }
   if (start.empty() || !world.scenes().LoadNow(start)) {
     std::fflush(stdout);
     std::fprintf(stderr, "taman: cannot start in scene '%s': %s\n", start.c_str(),

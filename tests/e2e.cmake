@@ -138,3 +138,32 @@ if(TARGET taman)
   taman_e2e(app_award_home 0 "total wrong = 0 , totalStar = 3"
             "--headless|--scene|siapa saya|--seed|7|--script|${e2e_dir}/app/award_home.script")
 endif()
+# Starting like a desktop program: a bad --scene lists the scenes; no display is refused in one
+# line and no sound card is one log line (under Xvfb); full screen fills a screen that has no
+# window manager and is remembered; the Debian package is built, unpacked, run and validated.
+if(TARGET taman)
+  taman_e2e(scene_unknown 2 "--scene 'nowhere' is not a scene of the app; the scenes are:\n  preloader\n  home\n"
+            "--headless|--scene|nowhere|--script|${e2e_dir}/app/start.script")
+  taman_e2e(fullscreen_and_windowed 2 "--fullscreen and --windowed exclude each other"
+            "--fullscreen|--windowed")
+  find_program(XVFB_RUN xvfb-run)
+  find_program(XDOTOOL xdotool)
+  if(XVFB_RUN)
+    add_test(NAME e2e.display_and_sound
+             COMMAND bash ${e2e_dir}/display_and_sound.sh $<TARGET_FILE:taman> ${e2e_out}/display-and-sound)
+    set_tests_properties(e2e.display_and_sound PROPERTIES TIMEOUT 90)
+  endif()
+  if(XVFB_RUN AND XDOTOOL)
+    add_test(NAME e2e.window_modes
+             COMMAND bash ${e2e_dir}/window_modes.sh $<TARGET_FILE:taman> ${e2e_out}/window-modes)
+    set_tests_properties(e2e.window_modes PROPERTIES TIMEOUT 90)
+  endif()
+  # Packs what the build installs, so it runs after everything else of the build is made; a
+  # sanitizer build's binary is no package to ship.
+  if(NOT TAMAN_SANITIZE)
+    add_test(NAME e2e.package_deb
+             COMMAND bash ${e2e_dir}/package_deb.sh ${CMAKE_BINARY_DIR} ${e2e_out}/package
+                     ${e2e_dir}/app/start.script)
+    set_tests_properties(e2e.package_deb PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  endif()
+endif()

@@ -1,6 +1,7 @@
 #include "frontend/AudioDevice.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cmath>
 
@@ -14,6 +15,24 @@ namespace {
 // enough that a tap's sound is not late.
 constexpr double kCushion = 0.05;
 constexpr double kTooMuch = 0.25;
+// ALSA writes its own lines to stderr for every card it cannot find ("cannot find card '0'"),
+// on top of the one line the app prints. SDL loads the library itself; the same copy is asked
+// to keep quiet before SDL opens it.
+void NoAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!lib) return;  // no ALSA: nothing will print
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+    set(&NoAlsaMessage);
+  // Kept loaded: SDL uses the same library, and the handler must outlive it.
+}
+
 }  // namespace
 
 AudioDevice::~AudioDevice() {
@@ -21,6 +40,7 @@ AudioDevice::~AudioDevice() {
 }
 
 bool AudioDevice::Open(std::string& why) {
+  QuietenAlsa();
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
     return false;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/PreferenceStore.hpp"
+
 namespace taman {
 
 namespace {
@@ -43,6 +45,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out,
       out.help = true;
     } else if (a == "--version") {
       out.version = true;
+    } else if (a == "--fullscreen" || a == "--windowed") {
+      const bool full = a == "--fullscreen";
+      if (out.fullScreen && *out.fullScreen != full) {
+        error = "--fullscreen and --windowed exclude each other";
+        return false;
+      }
+      out.fullScreen = full;
     } else if (a == "--headless") {
       out.headless = true;
     } else if (a == "--scene") {
@@ -69,6 +78,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out,
         error = "--size takes WIDTHxHEIGHT up to 8192x8192 (e.g. 1280x720), not '" + v + "'";
         return false;
       }
+      out.sizeGiven = true;
     } else {
       error = "unknown argument '" + a + "'";
       return false;
@@ -86,16 +96,51 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out,
   return true;
 }
 
+bool CommandLine::StartFullScreen(const std::optional<bool>& asked, PreferenceStore& prefs) {
+  if (asked) {
+    prefs.SetInt(kFullScreenKey, *asked ? 1 : 0);
+    return *asked;
+  }
+  return prefs.GetInt(kFullScreenKey) == 1;
+}
+
 std::string CommandLine::Usage() {
   return "usage:\n"
-         "  taman                          run the app in a window\n"
-         "  taman --scene NAME             start in another scene than the preloader\n"
-         "  taman --headless --script FILE run without a window, with a fixed frame rate,\n"
-         "                                 driven by FILE\n"
-         "        [--prefs FILE] [--seed N] [--fps 60] [--size 1280x720]\n"
+         "  taman [--fullscreen | --windowed] [--size WxH] [--scene NAME]\n"
+         "  taman --headless --script FILE [--prefs FILE] [--seed N] [--fps N] [--size WxH]\n"
          "  taman --help | --version\n"
-         "Preferences live in $XDG_DATA_HOME/taman/prefs.db (else ~/.local/share/taman);\n"
-         "a headless run keeps them in memory unless --prefs names a file.\n";
+         "\n"
+         "Taman: learning games for children of 3 to 7 with a Malay interface: Jawi, Arabic\n"
+         "and Rumi letters, numbers, colours, syllables and first words. It opens in a\n"
+         "window or in full screen; without a display (DISPLAY or WAYLAND_DISPLAY) only a\n"
+         "headless run starts.\n"
+         "\n"
+         "Options:\n"
+         "  --fullscreen     start in full screen; remembered for the next start\n"
+         "  --windowed       start in a window; remembered for the next start\n"
+         "  --size WxH       size of the window, or of the picture when headless\n"
+         "                   (default 1280x720, made smaller to fit the desktop)\n"
+         "  --scene NAME     start in another scene than the preloader\n"
+         "  --headless       run without a window or sound at a fixed frame rate, driven\n"
+         "                   by the script named with --script\n"
+         "  --script FILE    the script of a headless run\n"
+         "  --prefs FILE     keep the preferences in FILE\n"
+         "  --seed N         seed of the random draws (default: from the system)\n"
+         "  --fps N          frame rate of a headless run (default 60)\n"
+         "  --help           print this text\n"
+         "  --version        print the version\n"
+         "\n"
+         "Keys:\n"
+         "  F11              full screen on or off\n"
+         "  Alt+Enter        full screen on or off\n"
+         "  Escape           back; on the home screen, say goodbye and quit\n"
+         "\n"
+         "Files:\n"
+         "  $XDG_DATA_HOME/taman/prefs.db\n"
+         "                   preferences and stars (else ~/.local/share/taman/prefs.db);\n"
+         "                   a headless run keeps them in memory unless --prefs names a file\n"
+         "  $XDG_DATA_HOME/taman/paintings/\n"
+         "                   the child's paintings\n";
 }
 
 }  // namespace taman

@@ -9,6 +9,8 @@
 
 namespace taman {
 
+class PreferenceStore;
+
 struct CommandLine {
   bool help = false;
   bool version = false;
@@ -20,11 +22,23 @@ struct CommandLine {
   int fps = 60;
   int width = 1280;
   int height = 720;
+  bool sizeGiven = false;  // --size named: the window opens at that size
+  // --fullscreen (true) or --windowed (false); unset: the remembered mode, else a window.
+  std::optional<bool> fullScreen;
 
   // Fills `out` from argv; on a bad argument returns false with `error` saying which.
   [[nodiscard]] static bool Parse(const std::vector<std::string>& args, CommandLine& out,
                                   std::string& error);
+  // The --help text. The manual page is made from it at build time, so its layout is kept
+  // regular: a line ending in ':' opens a section, "  --option ARG  what" an entry.
   [[nodiscard]] static std::string Usage();
+
+  // The preference that remembers --fullscreen (1) and --windowed (0).
+  static constexpr const char* kFullScreenKey = "Window Full Screen";
+  // Whether to start in full screen: --fullscreen or --windowed wins and is stored in `prefs`;
+  // without either, the stored choice; never chosen, a window.
+  [[nodiscard]] static bool StartFullScreen(const std::optional<bool>& asked,
+                                            PreferenceStore& prefs);
 };
 
 }  // namespace taman

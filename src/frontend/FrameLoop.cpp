@@ -11,6 +11,7 @@
 #include "platform/PreferenceStore.hpp"
 #include "platform/World.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace taman {
 
@@ -40,7 +41,18 @@ int FrameLoop::RunWindowed(World& world) {
     shown = world.scenes().activeSceneName();
     world.log().Write("scene '" + shown + "'");
   };
+  // So is the size the picture is laid out for, and whether it fills the screen.
+  std::string shownSize;
+  const auto saySize = [&] {
+    const Screen& s = world.screen();
+    std::string size = (s.fullScreen() ? "full screen " : "window ") + std::to_string(s.width()) +
+                       "x" + std::to_string(s.height());
+    if (size == shownSize) return;
+    shownSize = size;
+    world.log().Write(size);
+  };
   sayScene();
+  saySize();
   while (!world.quitRequested()) {
     // Sleep in the event wait until the next frame is due (input is taken as it comes).
     backend.PollInput(world, next - early - backend.Now());
@@ -54,6 +66,7 @@ int FrameLoop::RunWindowed(World& world) {
     sayScene();
     audio.Pump(world, dt);
     backend.Present(world);
+    saySize();
   }
   world.prefs().Save();
   return 0;

@@ -50,15 +50,6 @@ bool GlRendererIsHardware() {
   return hardware;
 }
 
-// The reference size, made smaller (same shape) when the desktop has less room.
-void FitToDisplay(int& w, int& h) {
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-  const float k = std::min({1.0f, usable.w * 0.95f / w, usable.h * 0.9f / h});
-  w = static_cast<int>(w * k);
-  h = static_cast<int>(h * k);
-}
-
 void SetIcon(SDL_Window* window, const Assets& assets) {
   const std::filesystem::path file = assets.Resolve("desktop/taman.svg");
   if (file.empty()) return;
@@ -73,6 +64,41 @@ void SetIcon(SDL_Window* window, const Assets& assets) {
 }
 
 }  // namespace
+
+std::pair<int, int> SdlBackend::FitToDesktop(int w, int h, int usableW, int usableH) {
+  if (usableW <= 0 || usableH <= 0 || w <= 0 || h <= 0) return {w, h};
+  // Room is left for the window's frame and the desktop's panels.
+  const float k = std::min({1.0f, usableW * 0.95f / w, usableH * 0.9f / h});
+  return {static_cast<int>(w * k), static_cast<int>(h * k)};
+}
+
+bool SdlBackend::InvisibleDriver(const char* current, const char* requested) {
+  if (!current) return false;
+  const std::string driver(current);
+  if (driver != "offscreen" && driver != "dummy") return false;
+  std::string list = requested ? requested : "";
+  std::transform(list.begin(), list.end(), list.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(',', start), list.size());
+    if (list.compare(start, end - start, driver) == 0) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool SdlBackend::NoDisplayNamed() {
+  const auto set = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return v && *v;
+  };
+  if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return false;
+  // Wayland also answers on its default socket when no name is set.
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  return !(runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ec));
+}
 
 bool SdlBackend::HardwareRendererAvailable() {
   static const bool available = HasGpuDevice() && GlRendererIsHardware();
@@ -92,17 +118,54 @@ bool SdlBackend::Init(World& world, std::string& error) {
   SDL_SetHint(SDL_HINT_APP_NAME, "Taman");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Said before SDL looks for one: its probing prints lines of its own (Wayland's about
+  // XDG_RUNTIME_DIR) and then settles on a driver that shows nothing.
+  constexpr const char* kNoDisplay =
+      "no display: set DISPLAY or WAYLAND_DISPLAY, or use --headless";
+  if (NoDisplayNamed()) {
+    error = kNoDisplay;
+    return false;
+  }
+  // Only X named: a display that does not answer is not tried again on Wayland (which prints
+  // its own complaints) and the offscreen driver.
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+  const bool onlyX = x11 && *x11 && !(wayland && *wayland) && !(driver && *driver);
+  if (onlyX) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = onlyX ? std::string("no display: cannot open DISPLAY ") + x11 + " (" + SDL_GetError() +
+                        "); check DISPLAY, or use --headless"
+                  : std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  if (InvisibleDriver(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+    error = kNoDisplay;
     return false;
   }
   const bool hardware = HardwareRendererAvailable();
   // Must be set before the window exists: the window then draws into a plain X11/Wayland image.
   if (!hardware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  int windowW = world.screen().width(), windowH = world.screen().height();
-  FitToDisplay(windowW, windowH);
+  SDL_Rect usable{}, display{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+  if (SDL_GetDisplayBounds(0, &display) != 0) display = {};
+  auto [windowW, windowH] =
+      FitToDesktop(world.screen().width(), world.screen().height(), usable.w, usable.h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  const bool full = world.screen().fullScreen();
+  if (full) {
+    // Made full screen from the start at the screen's own size: a window switched over later
+    // may keep its old size where no window manager resizes it, and the picture would be cut.
+    windowedWidth_ = windowW;
+    windowedHeight_ = windowH;
+    if (display.w > 0 && display.h > 0) {
+      windowW = display.w;
+      windowH = display.h;
+    }
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
   window_ = SDL_CreateWindow("Taman", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW,
-                             windowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             windowH, flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -159,6 +222,14 @@ void SdlBackend::ApplyScreenRequest(World& world) {
   if (s.fullScreen() && !isFull) {
     windowedWidth_ = ww;
     windowedHeight_ = wh;
+    // Without a window manager nobody acts on the full-screen request and the window keeps its
+    // size while SDL reports the screen's, so the picture would be cut: the window is first
+    // made as large as the screen itself.
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+    }
     SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else if (!s.fullScreen()) {
     int w = s.width(), h = s.height();
@@ -172,7 +243,10 @@ void SdlBackend::ApplyScreenRequest(World& world) {
         h = windowedHeight_;
       }
     }
-    if (w > 0 && h > 0) SDL_SetWindowSize(window_, w, h);
+    if (w > 0 && h > 0) {
+      SDL_SetWindowSize(window_, w, h);
+      if (isFull) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
   }
   // The window manager has the last word; the screen then reports what the window really is.
   SyncSize(world);

@@ -1,12 +1,14 @@
 // SdlBackend: the desktop window. It picks the GPU renderer with vsync where the machine has a
 // GPU and otherwise SDL's plain framebuffer with the software renderer (a software OpenGL stack
 // would cost many times more per frame), follows window resizes and the app's resolution and
-// full-screen requests, and redraws only when the picture changed.
+// full-screen requests, and redraws only when the picture changed. It refuses to run on a video
+// driver that shows nothing (no display) unless that driver was asked for.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "frontend/InputMapper.hpp"
 #include "frontend/PlatformBackend.hpp"
@@ -34,6 +36,16 @@ class SdlBackend final : public PlatformBackend {
   [[nodiscard]] SDL_Renderer* renderer() const noexcept { return renderer_; }
   // Whether a GPU renderer that is not a software rasteriser can be had (asked once).
   [[nodiscard]] static bool HardwareRendererAvailable();
+  // Whether the video driver SDL settled on (`current`) shows nothing on any screen although
+  // nobody asked for it in SDL_VIDEODRIVER (`requested`, may be null or a comma list): SDL
+  // falls back on such a driver when no display answers.
+  [[nodiscard]] static bool InvisibleDriver(const char* current, const char* requested);
+  // Whether the environment names no display at all (DISPLAY, WAYLAND_DISPLAY, Wayland's
+  // default socket, SDL_VIDEODRIVER): then no window can be seen.
+  [[nodiscard]] static bool NoDisplayNamed();
+  // The window's size for a wanted size on a desktop with `usableW` x `usableH` free: the same
+  // shape, made smaller when it would not fit (0 x 0 means the desktop is not known).
+  [[nodiscard]] static std::pair<int, int> FitToDesktop(int w, int h, int usableW, int usableH);
 
  private:
   void HandleWindowEvent(World& world, const SDL_Event& e);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/CommandLine.hpp"
+#include "platform/PreferenceStore.hpp"
 
 namespace taman {
 namespace {
@@ -65,6 +66,37 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
     EXPECT_FALSE(CommandLine::Parse(args, cl, error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(CommandLine, FullScreenOrWindowIsAskedOnceAndRemembered) {
+  CommandLine cl;
+  std::string error;
+  ASSERT_TRUE(CommandLine::Parse({}, cl, error));
+  EXPECT_FALSE(cl.fullScreen.has_value());
+  ASSERT_TRUE(CommandLine::Parse({"--fullscreen", "--size", "1920x1080"}, cl, error)) << error;
+  EXPECT_EQ(cl.fullScreen, std::optional<bool>(true));
+  ASSERT_TRUE(CommandLine::Parse({"--windowed", "--windowed"}, cl, error)) << error;
+  EXPECT_EQ(cl.fullScreen, std::optional<bool>(false));
+  EXPECT_FALSE(CommandLine::Parse({"--fullscreen", "--windowed"}, cl, error));
+  EXPECT_NE(error.find("exclude"), std::string::npos) << error;
+
+  // One store across starts, as the user's preferences file is.
+  auto prefs = PreferenceStore::InMemory();
+  EXPECT_FALSE(CommandLine::StartFullScreen(std::nullopt, *prefs));  // never chosen: a window
+  EXPECT_FALSE(prefs->HasKey(CommandLine::kFullScreenKey));
+  EXPECT_TRUE(CommandLine::StartFullScreen(true, *prefs));
+  EXPECT_TRUE(CommandLine::StartFullScreen(std::nullopt, *prefs));  // the next start
+  EXPECT_FALSE(CommandLine::StartFullScreen(false, *prefs));
+  EXPECT_FALSE(CommandLine::StartFullScreen(std::nullopt, *prefs));
+  EXPECT_EQ(prefs->GetInt(CommandLine::kFullScreenKey), 0);
+}
+
+TEST(CommandLine, TheHelpNamesEveryOptionAndTheFullScreenKeys) {
+  const std::string usage = CommandLine::Usage();
+  for (const char* word : {"--fullscreen", "--windowed", "--size WxH", "--scene NAME",
+                           "--headless", "--script FILE", "--prefs FILE", "--seed N", "--fps N",
+                           "--help", "--version", "F11", "Alt+Enter", "Escape"})
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 
 }  // namespace

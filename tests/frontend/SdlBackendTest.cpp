@@ -142,5 +142,80 @@ TEST_F(SdlBackendTest, TheSoftwareRendererIsNotTrustedForVsync) {
   EXPECT_FALSE(backend.vsync());
 }
 
+// Started in full screen the window is made at the screen's own size, and the layout is that
+// size, not the reference one shrunk for a window; leaving full screen gives the fitted window.
+TEST(SdlBackendFullScreen, StartsAtTheScreensOwnSize) {
+  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  testing::Headless h{7, 1920, 1080};
+  h.world.screen().SetResolution(1920, 1080, true);
+  SdlBackend backend;
+  std::string error;
+  if (!backend.Init(h.world, error)) {
+    SDL_setenv("SDL_VIDEODRIVER", "", 1);
+    GTEST_SKIP() << "no offscreen video: " << error;
+  }
+  SDL_Rect display{};
+  ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+  EXPECT_TRUE(SDL_GetWindowFlags(backend.window()) & SDL_WINDOW_FULLSCREEN);
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(backend.renderer(), &pw, &ph);
+  EXPECT_EQ(pw, display.w);
+  EXPECT_EQ(ph, display.h);
+  EXPECT_EQ(h.world.screen().width(), display.w);
+  EXPECT_EQ(h.world.screen().height(), display.h);
+
+  h.world.screen().SetFullScreen(false);
+  backend.PollInput(h.world, 0);
+  EXPECT_FALSE(SDL_GetWindowFlags(backend.window()) & SDL_WINDOW_FULLSCREEN);
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  const auto [w, hgt] = SdlBackend::FitToDesktop(1920, 1080, usable.w, usable.h);
+  EXPECT_EQ(h.world.screen().width(), w);
+  EXPECT_EQ(h.world.screen().height(), hgt);
+  SDL_setenv("SDL_VIDEODRIVER", "", 1);
+}
+
+TEST(SdlBackendDriver, AnInvisibleDriverIsRefusedUnlessItWasAskedFor) {
+  struct Case {
+    const char* current;
+    const char* requested;
+    bool invisible;
+  };
+  const Case cases[] = {
+      {"x11", nullptr, false},
+      {"wayland", "", false},
+      {"offscreen", nullptr, true},     // no display answered: SDL fell back
+      {"offscreen", "", true},
+      {"dummy", "x11", true},           // asked for X11, which was not there
+      {"offscreen", "offscreen", false},
+      {"offscreen", "x11,offscreen", false},
+      {"dummy", "DUMMY", false},
+      {"offscreen", "offscreenx", true},
+      {nullptr, nullptr, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SdlBackend::InvisibleDriver(c.current, c.requested), c.invisible)
+        << (c.current ? c.current : "null") << " / " << (c.requested ? c.requested : "null");
+}
+
+TEST(SdlBackendDriver, TheWindowKeepsItsShapeAndFitsTheDesktop) {
+  struct Case {
+    int w, h, usableW, usableH, wantW, wantH;
+  };
+  const Case cases[] = {
+      {1280, 720, 1920, 1050, 1280, 720},   // room enough: as asked
+      {1920, 1080, 1920, 1050, 1680, 945},  // the desktop's panels take room: same shape, smaller
+      {1920, 1080, 1920, 900, 1440, 810},
+      {1920, 1080, 1280, 800, 1216, 684},
+      {800, 600, 0, 0, 800, 600},           // desktop not known: as asked
+  };
+  for (const Case& c : cases) {
+    const auto [w, h] = SdlBackend::FitToDesktop(c.w, c.h, c.usableW, c.usableH);
+    // Within a pixel: the scale is a float.
+    EXPECT_NEAR(w, c.wantW, 1) << c.w << "x" << c.h << " on " << c.usableW << "x" << c.usableH;
+    EXPECT_NEAR(h, c.wantH, 1) << c.w << "x" << c.h << " on " << c.usableW << "x" << c.usableH;
+  }
+}
+
 }  // namespace
 }  // namespace taman
