@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "platform/canvas/Brush.hpp"
 #include "platform/canvas/PaintingCanvas.hpp"
+#include "platform/canvas/PaintingJournal.hpp"
 #include "platform/canvas/PaintingStore.hpp"
 #include "platform/canvas/PngCodec.hpp"
 #include "platform/canvas/SvgRasterizer.hpp"
@@ -180,6 +182,48 @@ void BM_MakeThumbnail(benchmark::State& state) {
         PngCodec::Encode(PaintingStore::Thumbnail(job), PngCodec::Channels::Rgb, nullptr));
 }
 BENCHMARK(BM_MakeThumbnail)->Unit(benchmark::kMillisecond);
+
+// What the end of a stroke costs the frame: the stroke's last segment and undo step, the copy of
+// the paint handed to the save worker and, with journal:1, the append of its changed tiles to
+// the painting's journal with its fdatasync (journal:0 is the cost without it). Each stroke is
+// 20 frames of 30 pixels with the round brush at scale 2.5, a new colour each time; the journal
+// is emptied between strokes as a landed save does.
+void BM_StrokeEnd(benchmark::State& state) {
+  const bool journal = state.range(0) != 0;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("taman-bench-journal-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  PaintingJournal file(dir / "page.png.journal");
+  PaintingCanvas canvas;
+  canvas.Open(kW, kH, SharedOutline());
+  const Brush& brush = *Brush::Preset("Round Brush");
+  int n = 0;
+  std::uint64_t recordBytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const float y = 100.0f + float(n % 50) * 28, x0 = 100.0f + float(n % 7) * 20;
+    canvas.BeginStroke({x0, y}, brush, 2.5f, {std::uint8_t(n * 37), 90, 160, 255});
+    for (int k = 1; k < 20; ++k) canvas.StrokeTo({x0 + 30.0f * k, y + 8 * std::sin(k * 0.5f)});
+    ++n;
+    state.ResumeTiming();
+    canvas.EndStroke();
+    if (journal) {
+      std::string error;
+      if (!file.Append(canvas.paint(), canvas.TakeUnjournalled(), &error))
+        state.SkipWithError(error.c_str());
+    }
+    auto copy = std::make_shared<const PixelImage>(canvas.paint());
+    benchmark::DoNotOptimize(copy);
+    state.PauseTiming();
+    recordBytes += file.bytes();
+    file.Covered(file.newest());
+    if (!journal) (void)canvas.TakeUnjournalled();
+    state.ResumeTiming();
+  }
+  state.counters["record_KiB"] = double(recordBytes) / 1024 / double(std::max(n, 1));
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StrokeEnd)->ArgName("journal")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // What a finished stroke costs the frame: the copy of the paint handed to the save worker.
 void BM_QueueSave(benchmark::State& state) {

@@ -56,17 +56,25 @@ void ColoringCanvas::OpenPage(PageRef page) {
   canvas_.SetPaperColor(Rgba::FromColor(paperColor));
   canvas_.SetHistoryOptions(
       {std::max(historySteps, 1), std::size_t(std::max(historyMegabytes, 1)) << 20});
+  bool behind = false;
   if (page_) {
     std::string error;
-    if (auto saved = PaintingStore::Shared().Load(page_->PaintingPath(), w, h, &error))
-      canvas_.LoadPaint(std::move(*saved));
-    else if (!error.empty())
+    auto saved =
+        PaintingStore::Shared().Reopen(page_->PaintingPath(), page_->ThumbnailPath(), w, h, &error);
+    if (saved.paint) canvas_.LoadPaint(std::move(*saved.paint));
+    if (!error.empty())
       world().log().Write("canvas: " + label + ": saved painting not reopened: " + error);
+    behind = saved.behind;
   }
   savedVersion_ = canvas_.version();
   opened_ = true;
   stroke_ = {};
   ++pagesOpened_;
+  // Changes kept only in the journal, or a thumbnail a kill left behind: write both again.
+  if (behind) {
+    savedVersion_ = 0;
+    SaveCurrent(false);
+  }
 }
 
 void ColoringCanvas::ShowGuide(const TracingGuide& guide) {
@@ -88,6 +96,12 @@ void ColoringCanvas::FinishStroke() {
   stroke_ = {};
   ++strokesFinished_;
   Save();
+  if (!lastStroke_.points.empty()) {
+    const Vector2 a = lastStroke_.points.front(), b = lastStroke_.points.back();
+    world().log().Write("canvas: stroke " + std::to_string(strokesFinished_) + " kept, " +
+                        std::to_string(int(a.x)) + "," + std::to_string(int(a.y)) + " to " +
+                        std::to_string(int(b.x)) + "," + std::to_string(int(b.y)));
+  }
 }
 
 void ColoringCanvas::Undo() {
@@ -120,6 +134,8 @@ void ColoringCanvas::SaveCurrent(bool wait) {
     job.guide = canvas_.guide();
     job.outline = canvas_.outline();
     job.paper = canvas_.paperColor();
+    // On disk before the frame goes on; the PNG follows on the worker.
+    job.journalSequence = store.Journal(job.painting, canvas_.paint(), canvas_.TakeUnjournalled());
     store.SaveLater(std::move(job));
     savedVersion_ = canvas_.version();
   }

@@ -3,9 +3,10 @@
 // turns the primary pointer into strokes of the current brush or, with the fill kind, into
 // flood fills. A press over UI, outside its camera's viewport or off the page paints nothing.
 //
-// The painting is saved after every finished stroke or fill (on PaintingStore's worker), and
-// written out before the canvas goes (page switch, scene change, quit); opening a page brings
-// back what was saved of it. The front end draws canvas().Composite() over the page's world
+// The painting is saved after every finished stroke or fill (its changed tiles journalled at
+// once, the PNG on PaintingStore's worker), and written out before the canvas goes (page switch,
+// scene change, quit); opening a page brings back what was saved of it. Each finished stroke is
+// logged ("canvas: stroke N kept, X,Y to X,Y", page pixels) once it is journalled. The front end draws canvas().Composite() over the page's world
 // rectangle and re-uploads canvas().TakeDirtyRect() when canvas().version() moves.
 //
 // Each finished pointer stroke is kept (its page points and the brush's radius) with a count, and

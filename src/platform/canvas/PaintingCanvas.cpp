@@ -21,6 +21,7 @@ void PaintingCanvas::Open(int width, int height, std::shared_ptr<const PixelImag
   history_.Reset(width, height);
   stroke_.Reset(width, height);
   fill_.Reset(width, height);
+  unjournalled_.Reset(width, height);
   composite_ = PixelImage(width, height);
   Changed(paint_.bounds());
 }
@@ -30,6 +31,7 @@ bool PaintingCanvas::LoadPaint(PixelImage paint) {
   if (stroking()) EndStroke();
   paint_ = std::move(paint);
   history_.Reset(width(), height());
+  unjournalled_.Reset(width(), height());
   Changed(paint_.bounds());
   return true;
 }
@@ -60,16 +62,16 @@ void PaintingCanvas::BeginStroke(Vector2 p, const Brush& brush, float scale, Rgb
   if (stroking()) EndStroke();
   if (paint_.empty()) return;
   history_.BeginStep();
-  Changed(stroke_.Begin(Target(), p, brush, scale, color));
+  PaintChanged(stroke_.Begin(Target(), p, brush, scale, color));
 }
 
 void PaintingCanvas::StrokeTo(Vector2 p) {
-  if (stroking()) Changed(stroke_.MoveTo(Target(), p));
+  if (stroking()) PaintChanged(stroke_.MoveTo(Target(), p));
 }
 
 void PaintingCanvas::EndStroke() {
   if (!stroking()) return;
-  Changed(stroke_.End(Target()));
+  PaintChanged(stroke_.End(Target()));
   history_.CommitStep(paint_);
 }
 
@@ -79,7 +81,7 @@ bool PaintingCanvas::Fill(int x, int y, Rgba color, int tolerance) {
   fill_.Run(paint_, outlineAlpha_.empty() ? nullptr : outlineAlpha_.data(), history_, x, y, color,
             tolerance);
   const IntRect changed = history_.CommitStep(paint_);
-  Changed(changed);
+  PaintChanged(changed);
   return !changed.empty();
 }
 
@@ -89,21 +91,21 @@ bool PaintingCanvas::Clear() {
   history_.Preserve(paint_, paint_.bounds());
   paint_.Fill({});
   const IntRect changed = history_.CommitStep(paint_);
-  Changed(changed);
+  PaintChanged(changed);
   return !changed.empty();
 }
 
 bool PaintingCanvas::Undo() {
   if (stroking()) EndStroke();
   const IntRect changed = history_.Undo(paint_);
-  Changed(changed);
+  PaintChanged(changed);
   return !changed.empty();
 }
 
 bool PaintingCanvas::Redo() {
   if (stroking()) EndStroke();
   const IntRect changed = history_.Redo(paint_);
-  Changed(changed);
+  PaintChanged(changed);
   return !changed.empty();
 }
 

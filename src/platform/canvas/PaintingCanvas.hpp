@@ -15,6 +15,7 @@
 #include "platform/Math.hpp"
 #include "platform/canvas/Brush.hpp"
 #include "platform/canvas/FloodFill.hpp"
+#include "platform/canvas/PaintingJournal.hpp"
 #include "platform/canvas/PixelImage.hpp"
 #include "platform/canvas/StrokePainter.hpp"
 #include "platform/canvas/UndoHistory.hpp"
@@ -69,6 +70,8 @@ class PaintingCanvas {
   [[nodiscard]] std::uint64_t version() const noexcept { return version_; }
   // The area changed since the last call (the whole page after Open).
   IntRect TakeDirtyRect() noexcept { return std::exchange(displayDirty_, {}); }
+  // The paint's tiles changed since the last call (none after Open or LoadPaint), for a journal.
+  [[nodiscard]] std::vector<IntRect> TakeUnjournalled() { return unjournalled_.Take(); }
 
   // One pixel of the finished picture from its layers (guide and outline may be null).
   [[nodiscard]] static Rgba ComposePixel(Rgba paper, const Rgba* guide, Rgba paint,
@@ -85,6 +88,10 @@ class PaintingCanvas {
 
  private:
   void Changed(IntRect r);
+  void PaintChanged(IntRect r) {
+    unjournalled_.Add(r);
+    Changed(r);
+  }
   [[nodiscard]] StrokePainter::Target Target();
 
   PixelImage paint_;
@@ -98,6 +105,7 @@ class PaintingCanvas {
   PixelImage composite_;
   IntRect compositeDirty_;
   IntRect displayDirty_;
+  ChangedTiles unjournalled_;
   std::uint64_t version_ = 0;
 };
 

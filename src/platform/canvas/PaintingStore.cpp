@@ -83,6 +83,7 @@ void PaintingStore::Run() {
     lock.unlock();
     std::string error;
     const bool ok = SaveNow(job, &error);
+    if (ok && job.journalSequence) JournalOf(job.painting)->Covered(job.journalSequence);
     job = {};
     lock.lock();
     busy_ = false;
@@ -101,24 +102,73 @@ void PaintingStore::Flush() {
 
 std::optional<PixelImage> PaintingStore::Load(const std::filesystem::path& painting, int width,
                                               int height, std::string* error) {
+  return Reopen(painting, {}, width, height, error).paint;
+}
+
+PaintingStore::Reopened PaintingStore::Reopen(const std::filesystem::path& painting,
+                                              const std::filesystem::path& thumbnail, int width,
+                                              int height, std::string* error) {
   Flush();
+  // Read from the disk afresh: the files, not what this run remembers of them, are the painting.
+  std::shared_ptr<PaintingJournal> journal =
+      std::make_shared<PaintingJournal>(PaintingJournal::For(painting));
+  {
+    std::lock_guard lock(mutex_);
+    journals_[painting] = journal;
+  }
+  for (const std::filesystem::path& file : {painting, thumbnail, journal->file()})
+    if (!file.empty()) AtomicFile::RemoveStaleTemporaries(file);
   std::error_code ec;
-  if (!std::filesystem::exists(painting, ec)) return std::nullopt;
+  std::optional<PixelImage> image;
+  if (std::filesystem::exists(painting, ec)) {
+    std::string why;
+    image = PngCodec::ReadFile(painting, &why);
+    if (!image) {
+      if (error) *error = why;
+      return {};
+    }
+    if (image->width() != width || image->height() != height) {
+      if (error)
+        *error = painting.string() + ": saved at " + std::to_string(image->width()) + "x" +
+                 std::to_string(image->height()) + ", the page is " + std::to_string(width) +
+                 "x" + std::to_string(height);
+      return {};
+    }
+  }
+  // Changes finished after the newest save that reached the disk.
+  PixelImage paint = image ? std::move(*image) : PixelImage(width, height);
   std::string why;
-  // A file larger than the page is refused from its header, before its pixels take memory.
-  std::optional<PixelImage> image = PngCodec::ReadFile(painting, &why, width, height);
-  if (!image) {
-    if (error) *error = why;
-    return std::nullopt;
+  const int replayed = journal->Replay(paint, &why);
+  if (!why.empty() && error) *error = why;
+  if (!image && replayed == 0) return {};
+  Reopened out;
+  out.behind = replayed > 0;
+  if (!thumbnail.empty()) {
+    const auto thumbTime = std::filesystem::last_write_time(thumbnail, ec);
+    out.behind = out.behind || ec || thumbTime < std::filesystem::last_write_time(painting, ec);
   }
-  if (image->width() != width || image->height() != height) {
-    if (error)
-      *error = painting.string() + ": saved at " + std::to_string(image->width()) + "x" +
-               std::to_string(image->height()) + ", the page is " + std::to_string(width) + "x" +
-               std::to_string(height);
-    return std::nullopt;
+  out.paint = std::move(paint);
+  return out;
+}
+
+std::shared_ptr<PaintingJournal> PaintingStore::JournalOf(const std::filesystem::path& painting) {
+  std::lock_guard lock(mutex_);
+  std::shared_ptr<PaintingJournal>& journal = journals_[painting];
+  if (!journal) journal = std::make_shared<PaintingJournal>(PaintingJournal::For(painting));
+  return journal;
+}
+
+std::uint64_t PaintingStore::Journal(const std::filesystem::path& painting,
+                                     const PixelImage& paint, const std::vector<IntRect>& rects) {
+  const std::shared_ptr<PaintingJournal> journal = JournalOf(painting);
+  if (!rects.empty()) {
+    std::string error;
+    if (!journal->Append(paint, rects, &error)) {
+      std::lock_guard lock(mutex_);
+      errors_.push_back("change not journalled: " + error);
+    }
   }
-  return image;
+  return journal->newest();
 }
 
 std::vector<std::string> PaintingStore::TakeErrors() {

@@ -2,8 +2,10 @@
 // painting (the paint layer, PNG with alpha) and its thumbnail (paper, guide, paint and outline
 // composed and scaled to 300 x 400, opaque PNG), both through AtomicFile. Saves asked for while
 // painting run on one worker thread from a copy of the pixels, so the frame never waits for the
-// encoder; a newer save of the same painting replaces one still waiting. Loading a painting first
-// lets pending saves finish, so it always reads the newest picture.
+// encoder; a newer save of the same painting replaces one still waiting. Until a save is on disk,
+// each change is also kept in the painting's journal (see PaintingJournal), appended and flushed
+// before the frame goes on, so a kill loses nothing that was finished. Loading a painting first
+// lets pending saves finish, then replays its journal, so it always reads the newest picture.
 //
 // The folder is process-wide: $XDG_DATA_HOME/taman/paintings (or ~/.local/share/...) unless the
 // app or a test sets another.
@@ -13,6 +15,7 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/canvas/PaintingJournal.hpp"
 #include "platform/canvas/PixelImage.hpp"
 
 namespace taman {
@@ -35,6 +39,8 @@ class PaintingStore {
     Rgba paper{255, 255, 255, 255};
     int thumbnailWidth = 300;
     int thumbnailHeight = 400;
+    // Journal records up to this one are in `paint`: they go once the save is on disk.
+    std::uint64_t journalSequence = 0;
   };
 
   PaintingStore() = default;
@@ -55,10 +61,26 @@ class PaintingStore {
   static bool SaveNow(const Job& job, std::string* error);
   // Waits until every queued save is written.
   void Flush();
-  // The saved painting, when there is one of this size; nullopt otherwise (`error` says why when
-  // a file was there but unusable).
+  // The saved painting with its journal replayed, when there is one of this size; nullopt
+  // otherwise (`error` says why when a file was there but unusable).
   [[nodiscard]] std::optional<PixelImage> Load(const std::filesystem::path& painting, int width,
                                                int height, std::string* error);
+  struct Reopened {
+    std::optional<PixelImage> paint;  // as Load gives it
+    // The files are behind `paint`: journal records replayed, or a thumbnail older than its
+    // painting (or missing); a save of `paint` puts them right.
+    bool behind = false;
+  };
+  // Load, after sweeping away the temporaries a killed save left beside the painting, its
+  // thumbnail and its journal.
+  [[nodiscard]] Reopened Reopen(const std::filesystem::path& painting,
+                                const std::filesystem::path& thumbnail, int width, int height,
+                                std::string* error);
+  // Keeps `rects` of `paint` in the painting's journal, on disk on return; the painting's newest
+  // journal record (0: none). A failure is reported through TakeErrors().
+  std::uint64_t Journal(const std::filesystem::path& painting, const PixelImage& paint,
+                        const std::vector<IntRect>& rects);
+  [[nodiscard]] std::shared_ptr<PaintingJournal> JournalOf(const std::filesystem::path& painting);
   // Failures of background saves since the last call, one line each.
   [[nodiscard]] std::vector<std::string> TakeErrors();
   [[nodiscard]] std::size_t savesWritten() const;
@@ -78,6 +100,7 @@ class PaintingStore {
   bool stop_ = false;
   std::size_t written_ = 0;
   std::vector<std::string> errors_;
+  std::map<std::filesystem::path, std::shared_ptr<PaintingJournal>> journals_;
   std::thread worker_;
 };
 
