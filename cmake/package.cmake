@@ -25,8 +25,8 @@ set(CPACK_PACKAGE_NAME taman)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${TAMAN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "learning games for young children, in Malay")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "learning games for young children, in Malay\n"
+# The summary is the first line of the package's description; this is the rest.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Taman teaches children of three to seven Jawi, Arabic and Rumi letters,\n"
   "numbers, colours, syllables and first words through flash cards that speak,\n"
   "quizzes, matching games, a letter-collection game and colouring and writing\n"
@@ -34,7 +34,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Not "games": that section's programs live in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts are read by name at run time, so no library dependency brings them.

@@ -68,14 +68,15 @@ XDG_DATA_HOME=$inst/home/data "$inst/usr/bin/taman" --headless --prefs "$inst/ho
 [ -f "$inst/home/data/taman/prefs.db" ] || fail "the run left no preferences to keep"
 dpkg --root="$inst" --force-not-root --force-script-chrootless --log=/dev/null --purge taman \
   > "$work/dpkg-remove.log" 2>&1 || { cat "$work/dpkg-remove.log"; fail "dpkg --purge"; }
-left=$(find "$inst/usr" -mindepth 1 2>/dev/null | head -n 5)
+# Only dpkg's own database and the user's folder may remain.
+left=$(find "$inst" -mindepth 1 -maxdepth 1 ! -name var ! -name home)
 [ -z "$left" ] || fail "removing the package left: $left"
 [ -f "$inst/home/data/taman/prefs.db" ] || fail "removing the package took the user's data"
 echo "package_deb: dpkg -i and --purge in a scratch root: nothing left but the user's data"
 
 if [ "$lint" = --lintian ]; then
   # Errors fail; warnings and notes are shown.
-  lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian found errors"
+  lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
   echo "package_deb: lintian: no errors"
 fi
 echo "package_deb: ok"
