@@ -138,18 +138,22 @@ std::vector<Vector2> TracingGuide::NumberPlaces(int width, int height) const {
     // right-to-left letters) and above.
     Vector2 label = start;
     float bestScore = -std::numeric_limits<float>::max();
-    for (int k = 0; k < 16 && !stroke.empty(); ++k) {
-      const float angle = float(k) * 3.14159265f / 8;
-      const Vector2 c = start + Vector2{std::cos(angle), std::sin(angle)} * reach;
+    for (int k = 0; k < 32 && !stroke.empty(); ++k) {
+      // Two rings of places: the near one first, the far one when the near is taken.
+      const bool far = k >= 16;
+      const float angle = float(k % 16) * 3.14159265f / 8;
+      const Vector2 c =
+          start + Vector2{std::cos(angle), std::sin(angle)} * (far ? reach * 1.5f : reach);
       const float half = labelSize * 0.5f;
       if (c.x < half || c.y < half || c.x > float(width) - half || c.y > float(height) - half)
         continue;
       float clear = std::numeric_limits<float>::max();
       for (const auto& s : strokes) clear = std::min(clear, DistanceToStroke(c, s));
       for (const Vector2& t : taken) clear = std::min(clear, (c - t).Length());
-      for (const Vector2& t : labels) clear = std::min(clear, (c - t).Length() * 0.8f);
-      const float side = (rightToLeft ? 1.0f : -1.0f) * std::cos(angle) - std::sin(angle);
-      const float score = std::min(clear, reach * 1.5f) + side * badge * 0.05f;
+      for (const Vector2& t : labels) clear = std::min(clear, (c - t).Length() * 0.6f);
+      const float side = (rightToLeft ? 1.0f : -1.0f) * std::cos(angle) - 0.5f * std::sin(angle);
+      const float score =
+          std::min(clear, reach * 1.2f) + side * badge * 0.15f - (far ? badge * 0.3f : 0.0f);
       if (score > bestScore) bestScore = score, label = c;
     }
     labels.push_back(label);

@@ -118,6 +118,45 @@ TEST_F(ColoringCanvasTest, PointerDrawsWhereItIsAndThePaintingComesBack) {
   EXPECT_FALSE(reopened.HasUndo()) << "a reopened painting starts a fresh history";
 }
 
+// What a component beside the canvas judges: each finished pointer stroke with its points and
+// the brush's radius, counted; fills are no strokes; each page opened is counted.
+TEST_F(ColoringCanvasTest, FinishedStrokesAreKeptWithTheirPointsAndRadiusAndCounted) {
+  World w;
+  LineSettings* settings = nullptr;
+  ColoringCanvas& canvas = MakeCanvas(w, BlankPage("free"), &settings);
+  settings->SetBrush(Brush::Preset("Ink Tool"));
+  settings->SetScale(4);
+  w.Step(kDt);
+  EXPECT_EQ(canvas.pagesOpened(), 1u);
+  EXPECT_EQ(canvas.strokesFinished(), 0u);
+  w.input().QueuePointerDown(Screen({100, 400}));
+  w.Step(kDt);
+  for (float x : {200.0f, 300.0f, 400.0f}) {
+    w.input().QueuePointerMove(Screen({x, 400}));
+    w.Step(kDt);
+  }
+  EXPECT_EQ(canvas.strokesFinished(), 0u) << "not while the pointer is held";
+  w.input().QueuePointerUp();
+  w.Step(kDt);
+  ASSERT_EQ(canvas.strokesFinished(), 1u);
+  const ColoringCanvas::Stroke& s = canvas.lastStroke();
+  ASSERT_EQ(s.points.size(), 4u);
+  for (std::size_t i = 0; i < s.points.size(); ++i) {
+    EXPECT_NEAR(s.points[i].x, 100 + 100 * float(i), 0.5f);
+    EXPECT_NEAR(s.points[i].y, 400, 0.5f);
+  }
+  EXPECT_FLOAT_EQ(s.radius, Brush::Preset("Ink Tool")->radius * 4);
+
+  settings->SetBrush(Brush::Preset("Bucket Tool"));
+  w.input().QueuePointerDown(Screen({300, 100}));
+  w.Step(kDt);
+  w.input().QueuePointerUp();
+  w.Step(kDt);
+  EXPECT_EQ(canvas.strokesFinished(), 1u) << "a fill is no stroke";
+  canvas.ShowPage(BlankPage("other"));
+  EXPECT_EQ(canvas.pagesOpened(), 2u);
+}
+
 TEST_F(ColoringCanvasTest, BucketToolFillsTheTappedAreaAndUndoRedoFollow) {
   std::string error;
   auto ring = VectorPicture::Parse(RingSvg(600, 800, 300, 400, 200, 10), "ring.svg", &error);

@@ -55,6 +55,9 @@ TEST(PageDescription, DescriptionsThatDoNotFitAreRefusedSayingWhy) {
       {R"({"name": "a", "colour": "red"})", "unknown page setting 'colour'"},
       {R"({"name": "a", "guide": {"strokes": [[[1, 2, 3]]]}})", "a point is [x, y]"},
       {R"({"name": "a", "outline": "missing.svg"})", "missing.svg"},
+      {R"({"name": "a", "guide": {"letterScale": -2}})", "\"letterScale\" is a positive"},
+      {R"({"name": "a", "guide": {"letterOffset": [1]}})", "\"letterOffset\" is [x, y]"},
+      {R"({"name": "a", "guide": {"againstScript": [0]}})", "stroke numbers from 1"},
       {R"([1, 2])", "JSON object"},
   };
   auto pictures = [](const std::string& path, std::string* e) -> VectorPictureRef {
@@ -121,9 +124,10 @@ TEST(TracingGuide, DrawsDottedNumberedStrokesUnderThePaint) {
       for (int x = cx - 8; x <= cx + 8; ++x) n += layer->at(x, y).a > 0;
     return n;
   };
-  const float badge = std::max(14.0f, guide.dotRadius * 3.2f);
-  EXPECT_GT(inkNear(int(1100 + badge * 1.6f), int(400 - badge * 1.2f)), 10);
-  EXPECT_EQ(inkNear(int(1100 - badge * 1.6f), int(400 - badge * 1.2f)), 0);
+  const Vector2 number = guide.NumberPlaces(kW, kH).at(0);
+  EXPECT_GT(number.x, 1100 + guide.badgeRadius());
+  EXPECT_GT(inkNear(int(number.x), int(number.y)), 10);
+  EXPECT_EQ(inkNear(int(2 * 1100 - number.x), int(number.y)), 0) << "nothing on the left";
 
   // A child's stroke over the guide covers it on screen; the guide layer itself is untouched.
   PaintingCanvas canvas;
@@ -167,6 +171,75 @@ TEST(TracingGuide, TheArrowShowsBeyondTheStartBadgeOnADenselySampledStroke) {
     EXPECT_GT(ahead, 10) << "an arrowhead clear of the badge";
     EXPECT_EQ(behind, 0) << "nothing points back";
   }
+}
+
+// Ink bounds of an image (alpha above 8).
+struct Bounds {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Bounds InkBounds(const PixelImage& image) {
+  Bounds b;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.at(x, y).a > 8)
+        b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+  return b;
+}
+
+TEST(TracingGuide, TheLetterIsScaledAboutThePageCentreAndMoved) {
+  constexpr int kW = 600, kH = 800;
+  TracingGuide guide;
+  guide.letter = "I";
+  auto plain = Draw(guide.LetterSvg(kW, kH), kW, kH);
+  guide.letterScale = 1.5f;
+  guide.letterOffset = {40, -60};
+  auto fitted = Draw(guide.LetterSvg(kW, kH), kW, kH);
+  ASSERT_TRUE(plain && fitted);
+  const Bounds a = InkBounds(*plain), b = InkBounds(*fitted);
+  ASSERT_GE(a.right, 0);
+  ASSERT_GE(b.right, 0);
+  // p -> offset + centre + scale * (p - centre), to the pixel.
+  auto mapX = [&](float x) { return 40 + kW / 2.0f + 1.5f * (x - kW / 2.0f); };
+  auto mapY = [&](float y) { return -60 + kH / 2.0f + 1.5f * (y - kH / 2.0f); };
+  EXPECT_NEAR(b.left, mapX(float(a.left)), 2);
+  EXPECT_NEAR(b.right, mapX(float(a.right)), 2);
+  EXPECT_NEAR(b.top, mapY(float(a.top)), 2);
+  EXPECT_NEAR(b.bottom, mapY(float(a.bottom)), 2);
+}
+
+TEST(TracingGuide, DoneStrokesTurnGreenAndShowOverTheInkOnTheirOwn) {
+  constexpr int kW = 800, kH = 600;
+  TracingGuide guide;
+  guide.strokes = {{{100, 200}, {700, 200}}, {{100, 400}, {700, 400}}};
+  guide.done = {true};
+  auto layer = Draw(guide.ToSvg(kW, kH), kW, kH);
+  auto over = Draw(guide.DoneSvg(kW, kH), kW, kH);
+  ASSERT_TRUE(layer && over);
+  // The brightest green along each line, away from the badges and arrows.
+  auto greenest = [](const PixelImage& image, int y) {
+    int best = -1000;
+    for (int x = 300; x < 650; ++x) {
+      const Rgba c = image.at(x, y);
+      if (c.a > 128) best = std::max(best, int(c.g) - int(c.b));
+    }
+    return best;
+  };
+  EXPECT_GT(greenest(*layer, 200), 80) << "the done stroke is green";
+  EXPECT_LT(greenest(*layer, 400), 0) << "the other keeps the guide's blue";
+  EXPECT_GT(greenest(*over, 200), 80);
+  EXPECT_EQ(greenest(*over, 400), -1000) << "only done strokes lie over the ink";
+}
+
+TEST(TracingGuide, NumbersOfStrokesFromOnePointStandApart) {
+  TracingGuide guide;
+  guide.strokes = {{{400, 300}, {400, 600}}, {{400, 300}, {600, 500}}, {{400, 300}, {200, 500}}};
+  const std::vector<Vector2> places = guide.NumberPlaces(800, 800);
+  ASSERT_EQ(places.size(), 3u);
+  for (std::size_t i = 0; i < places.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_GE((places[i] - places[j]).Length(), guide.numberSize() * 0.9f) << i << " " << j;
+  // None on a stroke: the three strokes go down, so the numbers go above.
+  for (const Vector2& p : places) EXPECT_LT(p.y, 300 + guide.numberSize() * 0.5f);
 }
 
 }  // namespace
