@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -185,7 +186,8 @@ BENCHMARK(BM_MakeThumbnail)->Unit(benchmark::kMillisecond);
 
 // What the end of a stroke costs the frame: the stroke's last segment and undo step, the copy of
 // the paint handed to the save worker and, with journal:1, the append of its changed tiles to
-// the painting's journal with its fdatasync (journal:0 is the cost without it). Each stroke is
+// the painting's journal (journal:0 is the cost without it). The journal's fdatasync runs on its
+// own thread; sync_ms is how long after the append the record is on the disk. Each stroke is
 // 20 frames of 30 pixels with the round brush at scale 2.5, a new colour each time; the journal
 // is emptied between strokes as a landed save does.
 void BM_StrokeEnd(benchmark::State& state) {
@@ -199,6 +201,7 @@ void BM_StrokeEnd(benchmark::State& state) {
   const Brush& brush = *Brush::Preset("Round Brush");
   int n = 0;
   std::uint64_t recordBytes = 0;
+  double syncSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const float y = 100.0f + float(n % 50) * 28, x0 = 100.0f + float(n % 7) * 20;
@@ -215,12 +218,16 @@ void BM_StrokeEnd(benchmark::State& state) {
     auto copy = std::make_shared<const PixelImage>(canvas.paint());
     benchmark::DoNotOptimize(copy);
     state.PauseTiming();
+    const auto appended = std::chrono::steady_clock::now();
+    file.Sync();
+    syncSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - appended).count();
     recordBytes += file.bytes();
     file.Covered(file.newest());
     if (!journal) (void)canvas.TakeUnjournalled();
     state.ResumeTiming();
   }
   state.counters["record_KiB"] = double(recordBytes) / 1024 / double(std::max(n, 1));
+  state.counters["sync_ms"] = syncSeconds * 1000 / double(std::max(n, 1));
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StrokeEnd)->ArgName("journal")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

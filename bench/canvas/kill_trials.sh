@@ -55,8 +55,8 @@ for ((t = 1; t <= trials; t++)); do
   XDG_DATA_HOME="$xdg" stdbuf -oL -eL "$app" --headless --scene "buku mewarna" \
     --script "$paint" --size 1280x720 >"$xdg/run.log" 2>&1 &
   pid=$!
-  # Anywhere from the first frames to the end of the run.
-  delay_ms=$(( 150 + RANDOM % (full_ms > 200 ? full_ms - 100 : 100) ))
+  # Anywhere from the first strokes to the last (the app takes about 150 ms to start painting).
+  delay_ms=$(( 150 + RANDOM % (full_ms > 350 ? full_ms - 250 : 100) ))
   sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null

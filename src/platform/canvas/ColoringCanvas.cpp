@@ -134,7 +134,7 @@ void ColoringCanvas::SaveCurrent(bool wait) {
     job.guide = canvas_.guide();
     job.outline = canvas_.outline();
     job.paper = canvas_.paperColor();
-    // On disk before the frame goes on; the PNG follows on the worker.
+    // In the journal before the frame goes on; the PNG follows on the worker.
     job.journalSequence = store.Journal(job.painting, canvas_.paint(), canvas_.TakeUnjournalled());
     store.SaveLater(std::move(job));
     savedVersion_ = canvas_.version();

@@ -172,7 +172,37 @@ std::filesystem::path PaintingJournal::For(const std::filesystem::path& painting
 PaintingJournal::PaintingJournal(std::filesystem::path file) : file_(std::move(file)) {}
 
 PaintingJournal::~PaintingJournal() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  syncWake_.notify_all();
+  if (syncer_.joinable()) syncer_.join();
   if (fd_ >= 0) ::close(fd_);
+}
+
+void PaintingJournal::SyncLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    syncWake_.wait(lock, [this] { return stop_ || flushed_ < written_; });
+    if (flushed_ == written_) return;  // stopping with everything flushed
+    const std::uint64_t upTo = written_;
+    const int fd = fd_ >= 0 ? ::dup(fd_) : -1;
+    lock.unlock();
+    // A file Covered() put in this one's place was flushed whole by AtomicFile.
+    if (fd >= 0) {
+      ::fdatasync(fd);
+      ::close(fd);
+    }
+    lock.lock();
+    flushed_ = std::max(flushed_, upTo);
+    synced_.notify_all();
+  }
+}
+
+void PaintingJournal::Sync() {
+  std::unique_lock lock(mutex_);
+  synced_.wait(lock, [this] { return flushed_ >= written_; });
 }
 
 bool PaintingJournal::ReadRecords(std::vector<std::uint8_t>& bytes, std::string* error) {
@@ -271,7 +301,7 @@ std::uint64_t PaintingJournal::Append(const PixelImage& paint, const std::vector
     if (n <= 0) break;
     done += std::size_t(n);
   }
-  if (done < total || ::fdatasync(fd_) != 0) {
+  if (done < total) {
     if (error) *error = Errno("cannot append to", file_);
     if (::ftruncate(fd_, off_t(size_)) != 0) {
       // The next open cuts the half record off by its checksum.
@@ -281,6 +311,9 @@ std::uint64_t PaintingJournal::Append(const PixelImage& paint, const std::vector
   size_ += total;
   entries_.push_back({sequence, size_});
   last_ = sequence;
+  ++written_;
+  if (!syncer_.joinable()) syncer_ = std::thread([this] { SyncLoop(); });
+  syncWake_.notify_one();
   return sequence;
 }
 

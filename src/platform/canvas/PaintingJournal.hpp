@@ -1,9 +1,13 @@
 // PaintingJournal: what changed in a painting since its last full save, so that a stroke finished
 // a moment before the app is killed is not lost while the PNG is still being written. Each change
-// is one record appended and flushed (fdatasync) before the call returns: the touched tiles of
+// is one record appended to the file before the call returns: the touched tiles of
 // the paint with their new pixels as they are. Replaying the records in order over any older
 // picture of the painting gives the newest one, and a record the picture already holds changes
 // nothing, so a journal that was not trimmed after a save is harmless.
+//
+// The append itself (a write into the file) is all the frame waits for: from then on the record
+// outlives the app being killed. Its fdatasync, for a power loss, runs at once on the journal's
+// own thread, as a flush of a few milliseconds would cost the frame more than it has.
 //
 // A record is a header (magic, payload length, checksum) and its payload (sequence number, then
 // rectangles with their run-length encoded pixels). A record torn by a kill mid-append fails its
@@ -12,10 +16,12 @@
 // Appends come from the frame's thread, Covered() from the save worker: every call locks.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/canvas/PixelImage.hpp"
@@ -50,8 +56,8 @@ class PaintingJournal {
   PaintingJournal(const PaintingJournal&) = delete;
   PaintingJournal& operator=(const PaintingJournal&) = delete;
 
-  // Appends the pixels of `rects` of `paint`; on return the record is on disk. Its sequence
-  // number, or 0 with `error` set.
+  // Appends the pixels of `rects` of `paint`; on return the record is in the file, and its flush
+  // to the disk under way. Its sequence number, or 0 with `error` set.
   std::uint64_t Append(const PixelImage& paint, const std::vector<IntRect>& rects,
                        std::string* error);
   // Applies every whole record, oldest first, to `paint`; the number applied. A record that does
@@ -60,6 +66,8 @@ class PaintingJournal {
   // A full save holding every record up to `sequence` is on disk: those records go.
   void Covered(std::uint64_t sequence);
 
+  // Waits until every appended record is flushed to the disk.
+  void Sync();
   // The newest record's sequence number (0: none yet), whole records kept, and the file's size.
   [[nodiscard]] std::uint64_t newest() const;
   [[nodiscard]] std::size_t records() const;
@@ -82,6 +90,12 @@ class PaintingJournal {
   std::uint64_t size_ = 0;
   std::uint64_t last_ = 0;  // newest sequence number handed out
   std::vector<std::uint32_t> scratch_;
+
+  void SyncLoop();
+  std::thread syncer_;
+  std::condition_variable syncWake_, synced_;
+  std::uint64_t written_ = 0, flushed_ = 0;  // appends made, appends known on disk
+  bool stop_ = false;
 };
 
 }  // namespace taman

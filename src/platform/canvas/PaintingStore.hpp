@@ -3,8 +3,8 @@
 // composed and scaled to 300 x 400, opaque PNG), both through AtomicFile. Saves asked for while
 // painting run on one worker thread from a copy of the pixels, so the frame never waits for the
 // encoder; a newer save of the same painting replaces one still waiting. Until a save is on disk,
-// each change is also kept in the painting's journal (see PaintingJournal), appended and flushed
-// before the frame goes on, so a kill loses nothing that was finished. Loading a painting first
+// each change is also kept in the painting's journal (see PaintingJournal), appended before the
+// frame goes on and flushed to the disk right after, so a kill loses nothing that was finished. Loading a painting first
 // lets pending saves finish, then replays its journal, so it always reads the newest picture.
 //
 // The folder is process-wide: $XDG_DATA_HOME/taman/paintings (or ~/.local/share/...) unless the
@@ -76,7 +76,8 @@ class PaintingStore {
   [[nodiscard]] Reopened Reopen(const std::filesystem::path& painting,
                                 const std::filesystem::path& thumbnail, int width, int height,
                                 std::string* error);
-  // Keeps `rects` of `paint` in the painting's journal, on disk on return; the painting's newest
+  // Keeps `rects` of `paint` in the painting's journal (in its file on return, flushed to the
+  // disk on the journal's thread); the painting's newest
   // journal record (0: none). A failure is reported through TakeErrors().
   std::uint64_t Journal(const std::filesystem::path& painting, const PixelImage& paint,
                         const std::vector<IntRect>& rects);
