@@ -9,7 +9,7 @@
 set -u
 trials=${1:-100}
 build=${2:-build-journal}
-strokes=${3:-60}
+strokes=${3:-100}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 app="$root/$build/src/taman"
@@ -26,7 +26,7 @@ paint="$work/paint.script"
     y=$((130 + (i % 20) * 28))
     x=$((440 + (i / 20) * 80))
     echo "press-at $x $y"
-    for k in 1 2 3; do echo "move-at $((x + k * 20)) $((y + k % 2 * 4))"; done
+    for k in 1 2 3 4 5 6; do echo "move-at $((x + k * 10)) $((y + k % 2 * 4))"; done
     echo "release"
     echo "frames 1"
   done
@@ -40,13 +40,25 @@ run() {  # XDG_FOLDER SCRIPT LOG
     --size 1280x720 >"$3" 2>&1
 }
 
-# How long a whole run takes, to spread the kills over it.
+# When the strokes are finished in a whole run, to spread the kills over them: from the first
+# stroke kept to the last, polled from the log.
 mkdir -p "$work/calibrate"
-start=$(date +%s%N)
-run "$work/calibrate" "$paint" "$work/calibrate.log"
-full_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+XDG_DATA_HOME="$work/calibrate" stdbuf -oL -eL "$app" --headless --scene "buku mewarna" \
+  --script "$paint" --size 1280x720 >"$work/calibrate.log" 2>&1 &
+pid=$!
+start=$(date +%s%N) first_ms="" last_ms=""
+while kill -0 "$pid" 2>/dev/null; do
+  n=$(grep -c "canvas: stroke .* kept" "$work/calibrate.log")
+  now_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+  [ -z "$first_ms" ] && [ "$n" -gt 0 ] && first_ms=$now_ms
+  [ -z "$last_ms" ] && [ "$n" -ge "$strokes" ] && last_ms=$now_ms
+  sleep 0.002
+done
+wait "$pid"
 kept=$(grep -c "canvas: stroke .* kept" "$work/calibrate.log")
-echo "a whole run: ${full_ms} ms, $kept strokes kept"
+first_ms=${first_ms:-150} last_ms=${last_ms:-$((first_ms + 500))}
+echo "a whole run: $kept strokes kept, the first at ${first_ms} ms, the last at ${last_ms} ms"
+span=$((last_ms - first_ms > 50 ? last_ms - first_ms : 50))
 
 total_finished=0 total_lost=0 bad_trials=0
 for ((t = 1; t <= trials; t++)); do
@@ -55,8 +67,8 @@ for ((t = 1; t <= trials; t++)); do
   XDG_DATA_HOME="$xdg" stdbuf -oL -eL "$app" --headless --scene "buku mewarna" \
     --script "$paint" --size 1280x720 >"$xdg/run.log" 2>&1 &
   pid=$!
-  # Anywhere from the first strokes to the last (the app takes about 150 ms to start painting).
-  delay_ms=$(( 150 + RANDOM % (full_ms > 350 ? full_ms - 250 : 100) ))
+  # Anywhere from just before the first stroke ends to the last.
+  delay_ms=$(( first_ms - 20 + RANDOM % (span + 20) ))
   sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
