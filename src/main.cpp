@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
   }
   const auto& list = world.scenes().sceneList();
   const std::string start = !cl.scene.empty() ? cl.scene : list.empty() ? "" : list.front().name;
-  const bool known = std::any_of(list.begin(), list.end(),
-                                 [&](const auto& entry) { return entry.name == start; });
+  const bool known =
+      std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry.name == start; });
   if (!cl.scene.empty() && !known) {
     std::string names;
     for (const auto& entry : list) names += "\n  " + entry.name;

@@ -96,8 +96,9 @@ bool SdlBackend::NoDisplayNamed() {
   if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER")) return false;
   // Wayland also answers on its default socket when no name is set.
   const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !*runtime) return true;
   std::error_code ec;
-  return !(runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ec));
+  return !std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ec);
 }
 
 bool SdlBackend::HardwareRendererAvailable() {

@@ -93,9 +93,9 @@ TEST(CommandLine, FullScreenOrWindowIsAskedOnceAndRemembered) {
 
 TEST(CommandLine, TheHelpNamesEveryOptionAndTheFullScreenKeys) {
   const std::string usage = CommandLine::Usage();
-  for (const char* word : {"--fullscreen", "--windowed", "--size WxH", "--scene NAME",
-                           "--headless", "--script FILE", "--prefs FILE", "--seed N", "--fps N",
-                           "--help", "--version", "F11", "Alt+Enter", "Escape"})
+  for (const char* word :
+       {"--fullscreen", "--windowed", "--size WxH", "--scene NAME", "--headless", "--script FILE",
+        "--prefs FILE", "--seed N", "--fps N", "--help", "--version", "F11", "Alt+Enter", "Escape"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

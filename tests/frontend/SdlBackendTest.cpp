@@ -184,9 +184,9 @@ TEST(SdlBackendDriver, AnInvisibleDriverIsRefusedUnlessItWasAskedFor) {
   const Case cases[] = {
       {"x11", nullptr, false},
       {"wayland", "", false},
-      {"offscreen", nullptr, true},     // no display answered: SDL fell back
+      {"offscreen", nullptr, true},  // no display answered: SDL fell back
       {"offscreen", "", true},
-      {"dummy", "x11", true},           // asked for X11, which was not there
+      {"dummy", "x11", true},  // asked for X11, which was not there
       {"offscreen", "offscreen", false},
       {"offscreen", "x11,offscreen", false},
       {"dummy", "DUMMY", false},
@@ -205,8 +205,8 @@ TEST(SdlBackendDriver, TheWindowKeepsItsShapeAndFitsTheDesktop) {
   const Case cases[] = {
       {1280, 720, 1920, 1050, 1280, 720},   // room enough: as asked
       {1920, 1080, 1920, 1050, 1680, 945},  // the desktop's panels take room: same shape, smaller
-      {1920, 1080, 1920, 900, 1440, 810},
-      {1920, 1080, 1280, 800, 1216, 684},
+      {1920, 1080, 1920, 900, 1440, 810},   // the height is what is short
+      {1920, 1080, 1280, 800, 1216, 684},   // the width is
       {800, 600, 0, 0, 800, 600},           // desktop not known: as asked
   };
   for (const Case& c : cases) {
