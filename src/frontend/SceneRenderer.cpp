@@ -3,7 +3,9 @@
 #include "frontend/PaintContext.hpp"
 #include "frontend/UiPainter.hpp"
 #include "frontend/WorldPainter.hpp"
+#include "platform/FreedMemory.hpp"
 #include "platform/World.hpp"
+#include "platform/scene/SceneManager.hpp"
 
 namespace taman {
 
@@ -19,6 +21,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Prepare(World& world, int width, int height) {
+  if (world.scenes().loadCount() != seenLoads_) {
+    seenLoads_ = world.scenes().loadCount();
+    sceneChanged_ = true;
+  }
   next_.Reset(width, height);
   PaintContext ctx{pictures_, texts_, shaper_, paintings_, rasters_, next_, width, height};
   WorldPainter::Paint(world, ctx);
@@ -49,10 +55,21 @@ void SceneRenderer::Draw() {
   }
   next_.Swap(drawn_);
   anyDrawn_ = true;
-  pictures_.EndFrame();
-  texts_.EndFrame();
-  paintings_.EndFrame();
-  rasters_.EndFrame();
+  // The first frame of a new scene keeps only what it drew: the rasters of the scene left behind
+  // would otherwise wait out their frames, and a run that visits every scene would hold them all.
+  const std::uint64_t keep = sceneChanged_ ? 1 : 0;
+  sceneChanged_ = false;
+  paintings_.EndFrame();  // keeps only what this frame drew in any case
+  if (keep) {
+    pictures_.EndFrame(keep);
+    texts_.EndFrame(keep);
+    rasters_.EndFrame(keep);
+    ReturnFreedMemory();
+  } else {
+    pictures_.EndFrame();
+    texts_.EndFrame();
+    rasters_.EndFrame();
+  }
 }
 
 bool SceneRenderer::TakeSnapshot(std::size_t count) {

@@ -51,6 +51,8 @@ class SceneRenderer {
   bool TakeSnapshot(std::size_t count);
 
   SDL_Renderer* renderer_;
+  std::uint64_t seenLoads_ = 0;  // the scene load the last frame belonged to
+  bool sceneChanged_ = false;
   TextShaper shaper_;
   PictureCache pictures_;
   TextCache texts_;

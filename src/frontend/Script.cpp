@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace taman {
@@ -42,7 +43,8 @@ std::string Escaped(std::string_view text) {
 }
 
 // Builds one command from its words, or says what is wrong with them.
-bool Build(const std::vector<std::string>& w, ScriptCommand& c, std::string& error) {
+bool Build(const std::vector<std::string>& w, ScriptCommand& c, std::string& error,
+           const std::function<std::string_view(const std::string&)>& intern) {
   using K = ScriptCommand::Kind;
   const std::string& verb = w[0];
   const std::size_t n = w.size() - 1;
@@ -89,7 +91,7 @@ bool Build(const std::vector<std::string>& w, ScriptCommand& c, std::string& err
   if (verb == "tap" || verb == "press" || verb == "move") {
     c.kind = verb == "tap" ? K::Tap : verb == "press" ? K::Press : K::Move;
     if (!arity(1, "OBJECT")) return false;
-    c.object = w[1];
+    c.object = intern(w[1]);
     return true;
   }
   if (verb == "press-at" || verb == "move-at") {
@@ -106,8 +108,8 @@ bool Build(const std::vector<std::string>& w, ScriptCommand& c, std::string& err
       error = "'drag' takes OBJECT OBJECT [SECONDS]";
       return false;
     }
-    c.object = w[1];
-    c.object2 = w[2];
+    c.object = intern(w[1]);
+    c.object2 = intern(w[2]);
     c.seconds = 0.5;
     return n == 2 || seconds(w[3], c.seconds);
   }
@@ -122,7 +124,7 @@ bool Build(const std::vector<std::string>& w, ScriptCommand& c, std::string& err
   if (verb == "screenshot") {
     c.kind = K::Screenshot;
     if (!arity(1, "FILE.png")) return false;
-    c.text = w[1];
+    c.text = intern(w[1]);
     if (c.text.size() < 5 || c.text.substr(c.text.size() - 4) != ".png") {
       error = "screenshot file must end in .png";
       return false;
@@ -142,35 +144,35 @@ bool Build(const std::vector<std::string>& w, ScriptCommand& c, std::string& err
     if (what == "scene") {
       c.kind = K::ExpectScene;
       if (n != 2) return error = "'expect scene' takes NAME", false;
-      c.text = w[2];
+      c.text = intern(w[2]);
       return true;
     }
     if (what == "active") {
       c.kind = K::ExpectActive;
       if (n != 3 || (w[3] != "true" && w[3] != "false"))
         return error = "'expect active' takes OBJECT true|false", false;
-      c.object = w[2];
+      c.object = intern(w[2]);
       c.flag = w[3] == "true";
       return true;
     }
     if (what == "text") {
       c.kind = K::ExpectText;
       if (n != 3) return error = "'expect text' takes OBJECT \"TEXT\"", false;
-      c.object = w[2];
-      c.text = w[3];
+      c.object = intern(w[2]);
+      c.text = intern(w[3]);
       return true;
     }
     if (what == "pref") {
       c.kind = K::ExpectPref;
       if (n != 3) return error = "'expect pref' takes KEY VALUE", false;
-      c.text = w[2];
-      c.value = w[3];
+      c.text = intern(w[2]);
+      c.value = intern(w[3]);
       return true;
     }
     if (what == "log") {
       c.kind = K::ExpectLog;
       if (n != 2) return error = "'expect log' takes \"LINE\"", false;
-      c.text = w[2];
+      c.text = intern(w[2]);
       return true;
     }
     error = "unknown expectation '" + what + "' (scene, active, text, pref or log)";
@@ -218,6 +220,8 @@ bool Script::Tokenize(std::string_view line, std::vector<std::string>& words, st
   return true;
 }
 
+std::string_view Script::Intern(const std::string& word) { return *words_.insert(word).first; }
+
 std::optional<Script> Script::Parse(std::string_view text, ScriptError& error) {
   // Editors on some systems start a UTF-8 file with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -239,7 +243,7 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError& error) {
     if (words.empty()) continue;
     ScriptCommand c;
     c.line = lineNo;
-    if (!Build(words, c, why)) {
+    if (!Build(words, c, why, [&](const std::string& word) { return script.Intern(word); })) {
       error = {lineNo, Escaped(why)};
       return std::nullopt;
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace taman {
@@ -31,10 +32,12 @@ struct ScriptCommand {
   };
   Kind kind = Kind::Quit;
   int line = 0;  // 1-based line in the file
-  std::string object;
-  std::string object2;
-  std::string text;
-  std::string value;
+  // Views into the script's own pool of words, where each distinct word is kept once: a soak
+  // script of hundreds of thousands of lines repeats the same few names.
+  std::string_view object;
+  std::string_view object2;
+  std::string_view text;
+  std::string_view value;
   double seconds = 0;
   long count = 0;
   float x = 0, y = 0;
@@ -48,6 +51,14 @@ struct ScriptError {
 
 class Script {
  public:
+  Script() = default;
+  // Moving keeps the pool's words where they are; a copy would leave the views pointing into
+  // the original.
+  Script(Script&&) noexcept = default;
+  Script& operator=(Script&&) noexcept = default;
+  Script(const Script&) = delete;
+  Script& operator=(const Script&) = delete;
+
   // Parses the whole text; the first bad line stops parsing and is returned as the error.
   [[nodiscard]] static std::optional<Script> Parse(std::string_view text, ScriptError& error);
   [[nodiscard]] static std::optional<Script> Load(const std::string& file, ScriptError& error);
@@ -59,7 +70,10 @@ class Script {
                                      std::string& error);
 
  private:
+  [[nodiscard]] std::string_view Intern(const std::string& word);
+
   std::vector<ScriptCommand> commands_;
+  std::unordered_set<std::string> words_;  // node-based: a word's address never changes
 };
 
 }  // namespace taman

@@ -116,6 +116,8 @@ bool ScriptRunner::Locate(const ScriptCommand& c, const std::string& name, Vecto
 }
 
 bool ScriptRunner::Execute(const ScriptCommand& c) {
+  // The command's words, as the engine's lookups take them.
+  const std::string object(c.object), object2(c.object2), text(c.text), value(c.value);
   using K = ScriptCommand::Kind;
   Input& input = world_.input();
   Vector2 a, b;
@@ -129,14 +131,14 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
       for (long i = 0; i < c.count && !world_.quitRequested(); ++i) Frame();
       return true;
     case K::Tap:
-      if (!Locate(c, c.object, a)) return false;
+      if (!Locate(c, object, a)) return false;
       input.QueuePointerDown(a);
       Frame();
       input.QueuePointerUp();
       Frame();
       return true;
     case K::Press:
-      if (!Locate(c, c.object, a)) return false;
+      if (!Locate(c, object, a)) return false;
       input.QueuePointerDown(a);
       Frame();
       return true;
@@ -145,7 +147,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
       Frame();
       return true;
     case K::Move:
-      if (!Locate(c, c.object, a)) return false;
+      if (!Locate(c, object, a)) return false;
       input.QueuePointerMove(a);
       Frame();
       return true;
@@ -158,7 +160,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
       Frame();
       return true;
     case K::Drag: {
-      if (!Locate(c, c.object, a) || !Locate(c, c.object2, b)) return false;
+      if (!Locate(c, object, a) || !Locate(c, object2, b)) return false;
       input.QueuePointerDown(a);
       Frame();
       const long steps = std::max(1L, std::lround(c.seconds * fps_));
@@ -177,19 +179,19 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
       return true;
     case K::ExpectScene: {
       const std::string& now = world_.scenes().activeSceneName();
-      return now == c.text || Fail(c, "scene " + c.text, "scene " + (now.empty() ? "(none)" : now));
+      return now == text || Fail(c, "scene " + text, "scene " + (now.empty() ? "(none)" : now));
     }
     case K::ExpectActive: {
-      SceneObject* o = FindIncludingInactive(c.object);
+      SceneObject* o = FindIncludingInactive(object);
       if (!o)
-        return Fail(c, Quote(c.object) + " active " + (c.flag ? "true" : "false"),
+        return Fail(c, Quote(object) + " active " + (c.flag ? "true" : "false"),
                     "no object of that name");
       const bool active = o->activeInHierarchy() && !o->destroyed();
-      return active == c.flag || Fail(c, Quote(c.object) + (c.flag ? " active" : " inactive"),
+      return active == c.flag || Fail(c, Quote(object) + (c.flag ? " active" : " inactive"),
                                       active ? "it is active" : "it is inactive");
     }
     case K::ExpectText: {
-      SceneObject* o = FindIncludingInactive(c.object);
+      SceneObject* o = FindIncludingInactive(object);
       const std::string* shown = nullptr;
       if (o) {
         if (auto* t = o->GetComponent<Text>())
@@ -198,31 +200,31 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
           shown = &wt->text;
       }
       if (!shown)
-        return Fail(c, "a text on " + Quote(c.object),
+        return Fail(c, "a text on " + Quote(object),
                     o ? "no Text or WorldText on it" : "no object of that name");
-      return *shown == c.text || Fail(c, "text " + Quote(c.text), Quote(*shown));
+      return *shown == text || Fail(c, "text " + Quote(text), Quote(*shown));
     }
     case K::ExpectPref: {
       std::string found;
-      return PrefMatches(world_.prefs(), c.text, c.value, found) ||
-             Fail(c, c.text + " = " + c.value, found);
+      return PrefMatches(world_.prefs(), text, value, found) ||
+             Fail(c, text + " = " + value, found);
     }
     case K::ExpectLog: {
       const auto& lines = world_.log().lines();
       if (logMark_ > lines.size()) logMark_ = 0;  // the log was cleared
       for (std::size_t i = logMark_; i < lines.size(); ++i)
-        if (lines[i] == c.text) {
+        if (lines[i] == text) {
           logMark_ = i + 1;
           return true;
         }
       std::string seen;
       for (std::size_t i = logMark_; i < lines.size(); ++i) seen += "\n  " + Quote(lines[i]);
-      return Fail(c, "log line " + Quote(c.text),
+      return Fail(c, "log line " + Quote(text),
                   seen.empty() ? "no log line since the last expect log" : "only:" + seen);
     }
     case K::Screenshot: {
       std::string error = "no offscreen target";
-      if (backend_ && backend_->Screenshot(world_, c.text, error)) return true;
+      if (backend_ && backend_->Screenshot(world_, text, error)) return true;
       failureLine_ = c.line;
       failure_ = "screenshot failed: " + error;
       return false;

@@ -18,6 +18,11 @@ bool Assets::Escapes(std::string_view relative) const {
   return false;
 }
 
+void Assets::PruneExpired() {
+  loadsSincePrune_ = 0;
+  std::erase_if(cache_, [](const auto& kv) { return kv.second.expired(); });
+}
+
 std::filesystem::path Assets::Resolve(std::string_view relative) const {
   // Keep lookups inside the roots: scene data cannot reach files elsewhere.
   if (Escapes(relative)) return {};

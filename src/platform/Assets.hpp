@@ -2,6 +2,7 @@
 // was loaded from them. A type T is loadable when it has
 //   static std::shared_ptr<T> Load(const std::filesystem::path&, std::string* error);
 // Several roots allow build-time generated files (narration, effects) to sit beside the sources.
+// The cache does not keep anything alive by itself: what no scene holds any more is freed.
 #pragma once
 
 #include <filesystem>
@@ -32,7 +33,7 @@ class Assets {
   [[nodiscard]] std::shared_ptr<const T> Load(std::string_view relative, std::string* error) {
     auto key = std::make_pair(std::type_index(typeid(T)), std::string(relative));
     if (auto it = cache_.find(key); it != cache_.end())
-      return std::static_pointer_cast<const T>(it->second);
+      if (auto live = it->second.lock()) return std::static_pointer_cast<const T>(live);
     if (Escapes(relative)) {
       if (error) *error = "'" + std::string(relative) + "' leads outside the asset folders";
       return nullptr;
@@ -43,13 +44,23 @@ class Assets {
       return nullptr;
     }
     std::shared_ptr<const T> loaded = T::Load(file, error);
-    if (loaded) cache_[key] = loaded;
+    if (loaded) {
+      if (++loadsSincePrune_ >= kPruneEvery) PruneExpired();
+      cache_[key] = loaded;
+    }
     return loaded;
   }
 
  private:
+  void PruneExpired();
+
+  static constexpr int kPruneEvery = 256;
   std::vector<std::filesystem::path> roots_;
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
+  // Weak: an asset lives as long as something uses it (the scene, a template, a cache of the
+  // front end), so the clips and pictures of scenes left behind are freed, while the objects of
+  // one scene still share one copy.
+  std::map<std::pair<std::type_index, std::string>, std::weak_ptr<const void>> cache_;
+  int loadsSincePrune_ = 0;
 };
 
 }  // namespace taman

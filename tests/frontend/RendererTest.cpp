@@ -116,6 +116,19 @@ TEST(SceneRenderer, AStillSceneNeedsNoRedraw) {
   EXPECT_TRUE(r.Prepare(h.world, 640, 360)) << "the background changed";
 }
 
+// A run that visits every scene must not hold the rasters of every scene: the first frame of a
+// new scene keeps only what it draws (those of a still scene would otherwise wait out 180 frames,
+// and a headless run draws only at its screenshots).
+TEST(SceneRenderer, ANewSceneKeepsOnlyTheRastersItDraws) {
+  testing::Headless h(7, 640, 360);
+  SceneRenderer& r = *h.backend.renderer();
+  r.Render(h.world, 640, 360);
+  ASSERT_GT(r.pictures().rasterCount(), 0u) << "the gallery shows pictures";
+  ASSERT_TRUE(h.world.scenes().LoadNow("plain"));
+  r.Render(h.world, 640, 360);
+  EXPECT_EQ(r.pictures().rasterCount(), 0u) << "the plain scene shows none";
+}
+
 TEST(HeadlessBackend, FollowsTheAppsResolutionRequests) {
   testing::Headless h(7, 640, 360, "plain");
   ASSERT_TRUE(h.backend.Present(h.world));

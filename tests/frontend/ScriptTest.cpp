@@ -137,6 +137,22 @@ TEST(Script, AFolderIsNotAScript) {
   EXPECT_NE(error.message.find("is a folder"), std::string::npos) << error.message;
 }
 
+// A soak script repeats a few names over hundreds of thousands of lines: each is kept once.
+TEST(Script, RepeatedWordsAreKeptOnce) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "tap Canvas/Activities/HurufRumi\nscreenshot /tmp/soak/shot.png\n";
+  ScriptError error;
+  auto script = Script::Parse(text, error);
+  ASSERT_TRUE(script) << error.message;
+  const auto& c = script->commands();
+  ASSERT_EQ(c.size(), 200u);
+  EXPECT_EQ(c[0].object, "Canvas/Activities/HurufRumi");
+  EXPECT_EQ(c[198].object.data(), c[0].object.data());
+  EXPECT_EQ(c[199].text.data(), c[1].text.data());
+  Script moved = std::move(*script);
+  EXPECT_EQ(moved.commands()[198].object, "Canvas/Activities/HurufRumi") << "views survive a move";
+}
+
 TEST(Script, ControlBytesInAnErrorAreShownEscaped) {
   ScriptError error;
   EXPECT_FALSE(Script::Parse("wait 1\n\x1b[2Jjump\x07 \x7f\n", error));

@@ -19,9 +19,14 @@ struct Blob {
   static std::shared_ptr<Blob> Load(const fs::path& file, std::string*) {
     auto b = std::make_shared<Blob>();
     std::ifstream(file) >> b->text;
+    ++loads;
     return b;
   }
+  Blob() { ++alive; }
+  ~Blob() { --alive; }
   std::string text;
+  static inline int alive = 0;
+  static inline int loads = 0;
 };
 
 class AssetPaths : public ::testing::Test {
@@ -73,6 +78,23 @@ TEST_F(AssetPaths, ARefusalSaysThePathLeadsOutside) {
   EXPECT_EQ(error, "'../secret.txt' leads outside the asset folders");
   EXPECT_EQ(assets_.Load<Blob>("/etc/hostname", &error), nullptr);
   EXPECT_EQ(error, "'/etc/hostname' leads outside the asset folders");
+}
+
+// Users of an asset share one copy; once none is left, the asset is freed, not kept for a scene
+// that may never come back (the clips of every scene visited once held 50 MB).
+TEST_F(AssetPaths, AnAssetIsSharedWhileUsedAndFreedAfter) {
+  const int loadsBefore = Blob::loads;
+  auto first = assets_.Load<Blob>("pictures/a.svg", nullptr);
+  auto second = assets_.Load<Blob>("pictures/a.svg", nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(Blob::loads - loadsBefore, 1);
+  first.reset();
+  second.reset();
+  EXPECT_EQ(Blob::alive, 0) << "the cache keeps nothing alive by itself";
+  auto again = assets_.Load<Blob>("pictures/a.svg", nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->text, "inside");
+  EXPECT_EQ(Blob::loads - loadsBefore, 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/Assets.hpp"
+#include "platform/FreedMemory.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/scene/SceneBuilder.hpp"
@@ -181,9 +182,11 @@ bool SceneManager::LoadParsed(const std::string& displayFile, const std::string&
   activeDoc_ = doc;
   activeName_ = std::move(name);
   activeIndex_ = index;
+  ++loadCount_;
   lastError_.clear();
   builder.AwakeAll();
   if (listener_) listener_(activeName_);
+  ReturnFreedMemory();  // the scene left behind freed its clips and pictures
   return true;
 }
 

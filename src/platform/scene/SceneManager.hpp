@@ -3,6 +3,7 @@
 // that does not fit is refused with one error line and the app stays where it was.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +41,8 @@ class SceneManager {
   bool LoadNow(std::string_view name);
   // Loads a scene file that need not be in the list (fixtures).
   bool LoadFile(const std::filesystem::path& file, std::string name);
+  // How many scenes have been loaded so far: a change tells the renderer a new scene is shown.
+  [[nodiscard]] std::uint64_t loadCount() const noexcept { return loadCount_; }
   // Loads a scene from its text; `displayFile` names it in errors (fuzzing, tools).
   bool LoadText(const std::string& displayFile, const std::string& text, std::string name);
 
@@ -66,6 +69,7 @@ class SceneManager {
   std::optional<int> pending_;
   std::string activeName_;
   int activeIndex_ = -1;
+  std::uint64_t loadCount_ = 0;
   std::string lastError_;
   std::shared_ptr<SceneDocument> activeDoc_;
   std::function<void(const std::string&)> listener_;
