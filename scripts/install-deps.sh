@@ -9,9 +9,9 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox fonts-sil-andika fonts-sil-scheherazade
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils
   clang libclang-rt-dev
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream lintian groff-base
 )
 missing=()
 for p in "${packages[@]}"; do
