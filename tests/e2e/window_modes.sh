@@ -6,7 +6,7 @@
 # is the whole --size.
 #   window_modes.sh TAMAN_BINARY WORK_DIR
 set -euo pipefail
-taman=$1
+taman=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$2
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "window_modes: $*"; for f in "$work"/*.out "$work"/*.err "$work"/*.geometry; do echo "== $f"; cat "$f"; done; exit 1; }
