@@ -1,7 +1,8 @@
 // Costs of the colouring canvas on a 1200 x 1600 page with a drawn outline: a flood fill of most
 // of the page (with its undo step), one stroke segment as a frame's pointer move makes it, an
 // undo of a full-page step, composing the page for display, and saving a painting with its
-// thumbnail (PNG encode, atomic write with fsync) as the save worker does it, with its parts.
+// thumbnail (PNG encode, atomic write with fsync) as the save worker does it, with its parts, and
+// what the end of a stroke costs the frame with and without its journal record.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
