@@ -4,6 +4,7 @@
 # for SECONDS of wall time; the window's resident memory is sampled every STEP seconds into a
 # CSV (seconds,rss_mb). This is the app as a child uses it: every frame drawn at 60 Hz.
 #   bench/soak/window_soak.sh TAMAN_BINARY SECONDS [STEP] [OUT.csv]
+# TAMAN_SOAK_ARGS replaces --fullscreen (a build without that option runs in a window).
 set -euo pipefail
 taman=${1:?taman binary}
 seconds=${2:?seconds}
@@ -28,12 +29,16 @@ PY
 cat > "$work/drive.sh" <<SH
 #!/usr/bin/env bash
 set -u
-XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy "$taman" --fullscreen --prefs "$work/prefs.db" \
+XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy "$taman" \${TAMAN_SOAK_ARGS:---fullscreen} --prefs "$work/prefs.db" \
   > "$work/log.txt" 2>&1 &
 pid=\$!
 sleep 4
-# Tile centres of home's 5-column grid at 1280x720 (the layout's reference size).
-xs=(158 398 639 880 1121); ys=(218 346 474 602)
+# Tile centres of home's 5-column grid, as fractions of a 16:9 window (measured at 1280x720).
+win=\$(xdotool search --sync --onlyvisible --pid \$pid | head -n 1)
+eval "\$(xdotool getwindowgeometry --shell \$win)"
+xs=(); ys=()
+for f in 0.1234 0.3109 0.4992 0.6875 0.8758; do xs+=(\$(awk -v f=\$f -v x=\$X -v w=\$WIDTH 'BEGIN {printf "%d", x + f * w}')); done
+for f in 0.3028 0.4806 0.6583 0.8361; do ys+=(\$(awk -v f=\$f -v y=\$Y -v h=\$HEIGHT 'BEGIN {printf "%d", y + f * h}')); done
 echo "seconds,rss_mb" > "$out"
 start=\$(date +%s); next=0
 while kill -0 \$pid 2>/dev/null; do
