@@ -141,7 +141,8 @@ TEST_P(Thumbnails, AnUnusableFileLeavesTheIconsOwnPictureAndALogLine) {
   EXPECT_EQ(outline.picture->path().filename(), "kotak-icon.svg");
 
   const bool logged = LoggedContaining("thumbnail of page 'kotak' not shown");
-  EXPECT_EQ(logged, !c.shown && c.file != File::None);
+  // Where a folder stands, the page keeps its thumbnail beside it, and there is none there yet.
+  EXPECT_EQ(logged, !c.shown && c.file != File::None && c.file != File::Folder);
   // The other icons, with no files, are untouched, and the menu still works.
   EXPECT_EQ(Comp<Image>("Canvas/Bulat").rasterPicture, nullptr);
   Tap("Canvas/Kotak");

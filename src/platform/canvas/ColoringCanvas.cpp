@@ -1,5 +1,8 @@
 #include "platform/canvas/ColoringCanvas.hpp"
 
+#include <filesystem>
+#include <utility>
+
 #include "platform/FieldCodecs.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
@@ -59,6 +62,12 @@ void ColoringCanvas::OpenPage(PageRef page) {
   bool behind = false;
   if (page_) {
     std::string error;
+    for (const auto& [named, used] : {std::pair{page_->painting, page_->PaintingPath()},
+                                      {page_->thumbnail, page_->ThumbnailPath()}})
+      if (used.filename() != std::filesystem::path(named).filename())
+        world().log().Write("canvas: " + label + ": '" + named +
+                            "' in the paintings folder is not a file; the page is saved as '" +
+                            used.filename().string() + "' beside it");
     auto saved =
         PaintingStore::Shared().Reopen(page_->PaintingPath(), page_->ThumbnailPath(), w, h, &error);
     if (saved.paint) canvas_.LoadPaint(std::move(*saved.paint));

@@ -16,8 +16,24 @@ PageRef& SelectedPage() {
   return page;
 }
 
+// Where `file` is written: inside the paintings folder, and when something that is no file
+// stands there (a folder someone made, say) the first free "<stem>-2<ext>", "-3"... beside it, so
+// the page can still be painted and saved.
 std::filesystem::path InFolder(const std::string& file) {
-  return PaintingStore::Shared().folder() / file;
+  const std::filesystem::path wanted = PaintingStore::Shared().folder() / file;
+  auto usable = [](const std::filesystem::path& p) {
+    std::error_code ec;
+    const auto type = std::filesystem::symlink_status(p, ec).type();
+    return type == std::filesystem::file_type::not_found ||
+           type == std::filesystem::file_type::regular;
+  };
+  if (usable(wanted)) return wanted;
+  const std::string stem = wanted.stem().string(), ext = wanted.extension().string();
+  for (int n = 2; n < 1000; ++n) {
+    std::filesystem::path beside = wanted.parent_path() / (stem + "-" + std::to_string(n) + ext);
+    if (usable(beside)) return beside;
+  }
+  return wanted;
 }
 
 // A painting or thumbnail named by a page is written there: it stays a file inside the folder.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <fstream>
+#include <system_error>
 #include <iterator>
 
 namespace taman {
@@ -133,6 +134,12 @@ std::optional<PixelImage> PngCodec::Decode(std::span<const std::uint8_t> bytes,
 
 std::optional<PixelImage> PngCodec::ReadFile(const std::filesystem::path& file,
                                              std::string* error, int maxWidth, int maxHeight) {
+  std::error_code ec;
+  // A folder opens as a stream, then throws on reading.
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+    if (error) *error = file.string() + ": not a file";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open " + file.string();

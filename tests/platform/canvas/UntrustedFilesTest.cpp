@@ -83,6 +83,28 @@ TEST(PagePaths, AnOutlineMayNotLeaveTheAssetFolder) {
   }
 }
 
+// Something that is no file where a painting goes (a folder someone made) must not stop the page
+// from being painted and saved: it saves beside it, and reading it is an error, not a throw.
+TEST(PagePaths, APaintingWhereAFolderStandsIsSavedBesideIt) {
+  ScratchFolder folder;
+  PaintingStore::Shared().SetFolder(folder.path());
+  std::string error;
+  auto page = PageDescription::FromJson(Json{{"name", "kucing"}}, nullptr, &error);
+  ASSERT_TRUE(page) << error;
+  EXPECT_EQ(page->PaintingPath(), folder.path() / "kucing.png");
+  fs::create_directory(folder.path() / "kucing.png");
+  EXPECT_EQ(page->PaintingPath(), folder.path() / "kucing-2.png");
+  fs::create_directory(folder.path() / "kucing-2.png");
+  EXPECT_EQ(page->PaintingPath(), folder.path() / "kucing-3.png");
+  std::ofstream(folder.path() / "kucing-thumb.png") << "an old thumbnail";
+  EXPECT_EQ(page->ThumbnailPath(), folder.path() / "kucing-thumb.png") << "a file is used as is";
+
+  std::string why;
+  EXPECT_FALSE(PngCodec::ReadFile(folder.path() / "kucing.png", &why));
+  EXPECT_NE(why.find("not a file"), std::string::npos) << why;
+  PaintingStore::Shared().SetFolder({});
+}
+
 // The CRC of PNG chunks (ISO 3309), so that the header below is a valid one.
 std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
   std::uint32_t c = 0xFFFFFFFFu;
