@@ -64,6 +64,7 @@ void SceneRenderer::Draw() {
     pictures_.EndFrame(keep);
     texts_.EndFrame(keep);
     rasters_.EndFrame(keep);
+    shaper_.CloseFonts();
     ReturnFreedMemory();
   } else {
     pictures_.EndFrame();

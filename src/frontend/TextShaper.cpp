@@ -103,9 +103,12 @@ float TextShaper::MeasureArabicScale() {
   return std::clamp(scale, 1.0f, 4.0f);
 }
 
-TextShaper::~TextShaper() {
+TextShaper::~TextShaper() { CloseFonts(); }
+
+void TextShaper::CloseFonts() {
   for (auto& [key, font] : cache_)
     if (font) TTF_CloseFont(font);
+  cache_.clear();
 }
 
 bool TextShaper::HasArabicScript(std::string_view text) {

@@ -59,6 +59,10 @@ class TextShaper {
   // The font of a face at a nominal size (cached; the Arabic face opens at ArabicScale() times
   // it); null when the file cannot be opened.
   [[nodiscard]] TTF_Font* Font(Face face, int pixelSize, bool rightToLeft);
+  // Closes every font opened so far (each size is a font of its own, with its shaping tables);
+  // the next text opens what it needs again. Called when a new scene is shown.
+  void CloseFonts();
+  [[nodiscard]] std::size_t openFonts() const noexcept { return cache_.size(); }
   // Andika's x-height over the body of Scheherazade's medial letters at one size; 1 when a
   // font is missing or its ink cannot be measured.
   [[nodiscard]] float ArabicScale();

@@ -127,6 +127,7 @@ TEST(SceneRenderer, ANewSceneKeepsOnlyTheRastersItDraws) {
   ASSERT_TRUE(h.world.scenes().LoadNow("plain"));
   r.Render(h.world, 640, 360);
   EXPECT_EQ(r.pictures().rasterCount(), 0u) << "the plain scene shows none";
+  EXPECT_EQ(r.shaper().openFonts(), 0u) << "nor any text: the gallery's fonts are closed";
 }
 
 TEST(HeadlessBackend, FollowsTheAppsResolutionRequests) {
