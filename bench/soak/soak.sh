@@ -27,18 +27,7 @@ tiles=(HurufRumi HurufJawi Hijaiyah Nombor Warna Perkataan SiapaSaya PadanWarna 
 } > "$work/soak.script"
 # Home's two prompt panels would come up every few visits and stand over the tiles; thresholds
 # out of reach keep them away.
-python3 - "$work/prefs.db" <<'PY'
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-db.executescript("""
-CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,
-  type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value) WITHOUT ROWID;
-PRAGMA user_version = 1;
-INSERT INTO prefs VALUES ('Total Review Counter', 'int', 2000000000);
-INSERT INTO prefs VALUES ('Total Permainan Terbaru Counter', 'int', 2000000000);
-""")
-db.commit()
-PY
+python3 "$(dirname "$0")/quiet_prefs.py" "$work/prefs.db"
 XDG_DATA_HOME=$work/data "$build/src/taman" --headless --seed 1 --prefs "$work/prefs.db" \
   --script "$work/soak.script" > "$work/log.txt" 2>&1 &
 pid=$!

@@ -14,18 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Home's prompt panels would stand over the tiles every few visits; thresholds out of reach keep
 # them away.
-python3 - "$work/prefs.db" <<'PY'
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-db.executescript("""
-CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,
-  type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')), value) WITHOUT ROWID;
-PRAGMA user_version = 1;
-INSERT INTO prefs VALUES ('Total Review Counter', 'int', 2000000000);
-INSERT INTO prefs VALUES ('Total Permainan Terbaru Counter', 'int', 2000000000);
-""")
-db.commit()
-PY
+python3 "$(dirname "$0")/quiet_prefs.py" "$work/prefs.db"
 cat > "$work/drive.sh" <<SH
 #!/usr/bin/env bash
 set -u
