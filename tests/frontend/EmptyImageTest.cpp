@@ -17,11 +17,7 @@
 namespace taman {
 namespace {
 
-Uint32 PixelAt(SDL_Surface* s, int x, int y) {
-  return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch +
-                                          x * 4) &
-         0xffffff;
-}
+using testing::PixelAt;
 
 TEST(EmptyImage, AnEmptyPicturePlaceOverAThumbnailShowsTheThumbnail) {
   struct Case {

@@ -20,6 +20,13 @@ namespace taman::testing {
 
 inline std::filesystem::path E2eDir() { return std::filesystem::path(TAMAN_TEST_DIR) / "e2e"; }
 
+// The RGB of a 32-bit surface's pixel (alpha masked off).
+inline Uint32 PixelAt(SDL_Surface* s, int x, int y) {
+  return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch +
+                                          x * 4) &
+         0xffffff;
+}
+
 inline std::filesystem::path OutputDir() {
   auto dir = std::filesystem::current_path() / "frontend-output";
   std::filesystem::create_directories(dir);

@@ -23,11 +23,7 @@
 namespace taman {
 namespace {
 
-Uint32 PixelAt(SDL_Surface* s, int x, int y) {
-  return *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch +
-                                          x * 4) &
-         0xffffff;
-}
+using testing::PixelAt;
 
 // A green w x h rectangle as a picture, on an Image under a new screen canvas; null on failure.
 Image* GreenPanel(testing::Headless& h, int w, int hgt) {
