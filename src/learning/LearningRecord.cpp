@@ -11,6 +11,7 @@
 #include <ctime>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/Component.hpp"
 #include "platform/PreferenceStore.hpp"
@@ -49,6 +50,32 @@ std::int64_t Interval(int box) noexcept {
 }
 
 }  // namespace leitner
+
+std::string ItemId(std::string_view table, std::string_view id) {
+  return std::string(table) + ":" + std::string(id);
+}
+
+std::string ItemOfAsset(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string_view folder = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+  const std::size_t dot = name.find_last_of('.');
+  if (dot != std::string_view::npos) name = name.substr(0, dot);
+  auto endsWith = [](std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+  };
+  if (endsWith(folder, "pictures/words")) return name.empty() ? "" : ItemId("kata", name);
+  if (endsWith(folder, "pictures/colours")) return name.empty() ? "" : ItemId("warna", name);
+  // Narration clips are named <prefix><id> after the table they are made from.
+  static constexpr std::pair<std::string_view, std::string_view> kClipPrefixes[] = {
+      {"huruf_jawi_", "jawi"}, {"huruf_hijaiyah_", "hijaiyah"}, {"huruf_rumi_", "rumi"},
+      {"nombor_", "nombor"},   {"warna_", "warna"},             {"kata_", "kata"}};
+  if (folder.find("narration") == std::string_view::npos) return {};
+  for (const auto& [prefix, table] : kClipPrefixes)
+    if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix)
+      return ItemId(table, name.substr(prefix.size()));
+  return {};
+}
 
 bool FollowsProgress(const PreferenceStore& prefs) {
   return prefs.GetInt(kFollowProgressKey) != 0;
@@ -503,6 +530,15 @@ std::vector<PlayDay> LearningRecord::PlayTimeByDay(std::string_view child, int l
     out.push_back(std::move(entry));
   }
   return out;
+}
+
+LearningRecord::Session& LearningRecord::SessionOf(std::string_view activity) {
+  std::string key = currentChild_ + "\n" + std::string(activity);
+  Session& session = sessions_[key];
+  const std::int64_t now = Now();
+  if (session.lastUsed != 0 && now - session.lastUsed > kSessionGap) session = Session{};
+  session.lastUsed = now;
+  return session;
 }
 
 std::int64_t LearningRecord::Now() const { return clock_(); }

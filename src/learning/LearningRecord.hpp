@@ -53,6 +53,15 @@ inline constexpr int kKnown = 5;
 [[nodiscard]] std::int64_t Interval(int box) noexcept;
 }  // namespace leitner
 
+// An item of the content tables as the record names it: "<table>:<id>", the table being the
+// file's name under content/ without ".tsv" (jawi, hijaiyah, rumi, nombor, warna, kata) and the
+// id its first column, e.g. "jawi:alif", "nombor:3", "kata:kuda".
+[[nodiscard]] std::string ItemId(std::string_view table, std::string_view id);
+// The item an asset of the app stands for: a narration clip ("audio/narration/Tamsa/
+// huruf_jawi_alif.wav" is "jawi:alif", "kata_kuda.wav" "kata:kuda") or a word's or colour's
+// picture ("pictures/words/kuda.svg" is "kata:kuda"). Empty when it names no item.
+[[nodiscard]] std::string ItemOfAsset(std::string_view path);
+
 // The parents' switch: when on, activities choose what to practise from the record.
 inline constexpr std::string_view kFollowProgressKey = "Ikut Kemajuan";
 [[nodiscard]] bool FollowsProgress(const PreferenceStore& prefs);
@@ -102,6 +111,19 @@ class LearningRecord {
   // True when answers reach a file; false for an in-memory record.
   [[nodiscard]] bool persistent() const noexcept;
 
+  // What one sitting of an activity has asked so far, for the choice of the next items. A
+  // sitting ends when the activity has had no answer for kSessionGap.
+  struct Session {
+    int asked = 0;                          // questions (or boards) chosen so far
+    std::map<std::string, int> lastAsked;   // item -> the question it was last chosen for
+    std::map<std::string, int> wrongAt;     // items answered wrong and not right since
+    std::vector<std::string> introduced;    // items first met in this sitting
+    std::int64_t lastUsed = 0;              // unix ms of the last choice or answer
+  };
+  static constexpr std::int64_t kSessionGap = 30 * 60 * 1000;
+  // The current child's sitting of `activity`; a fresh one when the last ended.
+  [[nodiscard]] Session& SessionOf(std::string_view activity);
+
   class Backend;
 
  private:
@@ -114,6 +136,7 @@ class LearningRecord {
   std::map<std::string, std::map<std::string, BoxState>, std::less<>> boxes_;
   std::vector<Answer> answers_;
   std::map<std::string, std::map<std::string, int>, std::less<>> playSeconds_;
+  std::map<std::string, Session, std::less<>> sessions_;  // by "<child>\n<activity>"
 };
 
 }  // namespace taman
