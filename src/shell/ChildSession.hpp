@@ -1,11 +1,12 @@
 // ChildSession: the child playing now. It owns the profiles and, when the child changes, opens
 // that child's preference store in the world, points the painting store at their folder (after
 // the pending saves of the one before are written) and tells whoever listens (the learning
-// record) the new child's id. The app makes one at start-up; the chooser, home's avatar button
-// and the parents' corner reach it through Active().
+// record) the new child's id. The app makes one at start-up, before its World (which it must
+// outlive); the chooser, home's avatar button and the parents' corner reach it through Active().
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 namespace taman {
 
 class World;
+class PreferenceStore;
 
 class ChildSession {
  public:
@@ -35,20 +37,29 @@ class ChildSession {
   // Called with the child's id at every change of child (and by Begin).
   void SetOnChildChanged(std::function<void(int childId)> listener);
 
-  // Opens the current child's store and paintings in `world`: at start-up, once. When the store
-  // in `world` already is theirs (`keepOpenStore`), it is left as it is.
-  void Begin(World& world, bool keepOpenStore = false);
+  // Opens the current child's store and paintings in `world`: at start-up, once, before anything
+  // reads the store. A damaged store moved aside is said in the world's log.
+  void Begin(World& world);
   // Makes `id` the current child and opens their store and folder in `world`. False, with
   // `reason` set, when there is no such child. Choosing the child already current reopens
   // nothing.
   bool Switch(World& world, int id, std::string* reason = nullptr);
+  // Removes a child (Profiles::Remove) after closing their store; when they are the one playing,
+  // the child Profiles makes current is opened in `world` first.
+  Profiles::Result Remove(World& world, int id);
+  // The id whose store `world` uses now; 0 before Begin.
+  [[nodiscard]] int openId() const noexcept { return openId_; }
 
  private:
   void Apply(World& world);
+  PreferenceStore& StoreOf(int id, World& world);
 
   std::unique_ptr<Profiles> profiles_;
   std::function<void(int)> onChildChanged_;
-  int openId_ = 0;  // the child whose store is open in the world; 0 before Begin
+  // Each child's store stays open once opened, so a child without a file (a headless run) finds
+  // their stars again after another child played; the world reads the open one through a proxy.
+  std::map<int, std::unique_ptr<PreferenceStore>> stores_;
+  int openId_ = 0;
 };
 
 }  // namespace taman

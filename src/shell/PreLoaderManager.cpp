@@ -2,6 +2,7 @@
 
 #include "platform/World.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "shell/ChildSession.hpp"
 
 namespace taman {
 
@@ -14,7 +15,9 @@ void PreLoaderManager::Start() { StartRoutine(IELoadHome()); }
 
 TimedRoutine PreLoaderManager::IELoadHome() {
   co_await Wait(delay);
-  world().scenes().LoadScene("home");
+  // With several children, the one playing is chosen first.
+  const ChildSession* session = ChildSession::Active();
+  world().scenes().LoadScene(session && session->NeedsChooser() ? "siapa main" : "home");
 }
 
 }  // namespace taman

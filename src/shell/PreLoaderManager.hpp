@@ -1,4 +1,5 @@
-// PreLoaderManager: the preloader scene's one job — wait a moment, then open "home".
+// PreLoaderManager: the preloader scene's one job — wait a moment, then open "home" (or, when
+// several children play on this device, the "siapa main" chooser).
 #pragma once
 
 #include "platform/Component.hpp"
