@@ -16,9 +16,9 @@ namespace taman::testing {
 namespace {
 
 using decks::Card;
+using decks::DeckEntry;
 using decks::DeckError;
 using decks::DeckKind;
-using decks::DeckEntry;
 using decks::Json;
 using decks::Table;
 
@@ -127,10 +127,10 @@ const RefusalCase kRefusals[] = {
     {"a quiz word without its picture", DeckKind::WordQuiz, "kata.tsv",
      "# words\nid\trumi\tsyllables\tjawi\tenglish\nkuda\tkuda\tku-da\tكودا\thorse\n"
      "zirafah\tzirafah\tzi-ra-fah\tزيرافه\tgiraffe\n",
-     "kata.tsv:4: field 'id': 'zirafah' has no picture pictures/words/zirafah.svg"},
+     "kata.tsv:4: field 'rumi': 'zirafah' has no picture pictures/words/zirafah.svg"},
     {"a board pair without its picture", DeckKind::JawiBoard, "kata.tsv",
      "# words\nid\trumi\tjawi\nzirafah\tzirafah\tزيرافه\n",
-     "kata.tsv:3: field 'id': 'zirafah' has no picture pictures/words/zirafah.svg"},
+     "kata.tsv:3: field 'rumi': 'zirafah' has no picture pictures/words/zirafah.svg"},
     {"a quiz colour without its splash", DeckKind::ColourQuiz, "warna.tsv",
      "# colours\nid\trumi\tjawi\trgb\nperak\tperak\tڤيرق\t#C0C0C0\n",
      "warna.tsv:3: field 'id': 'perak' has no picture pictures/colours/perak.svg"},
@@ -151,15 +151,15 @@ const RefusalCase kRefusals[] = {
      "# letters\nid\tisolated\tsound\nsyin\tش\tSy\n",
      "jawi.tsv:3: field 'sound': 'Sy' is not a Rumi sound"},
     {"a board letter table without the isolated forms", DeckKind::LetterBoard, "jawi.tsv",
-     "# letters\nid\tletter\tsound\nalif\tا\ta\n",
-     "jawi.tsv:2: field 'isolated': no such column"},
+     "# letters\nid\tletter\tsound\nalif\tا\ta\n", "jawi.tsv:2: field 'isolated': no such column"},
 };
 
 TEST(DeckTables, AreRefusedNamingTheFileLineAndField) {
   for (const RefusalCase& c : kRefusals) {
     SCOPED_TRACE(c.what);
-    const std::string message = Refusal(
-        [&] { (void)decks::BuildDeck(Entry(c.kind), Table::Parse(c.text, c.name), kVoices, kAssets); });
+    const std::string message = Refusal([&] {
+      (void)decks::BuildDeck(Entry(c.kind), Table::Parse(c.text, c.name), kVoices, kAssets);
+    });
     EXPECT_EQ(message.rfind(c.message, 0), 0u) << "message: '" << message << "'";
   }
 }
@@ -171,9 +171,95 @@ TEST(DeckTables, ARowWithTooFewFieldsOrNoHeaderIsRefusedWhenRead) {
             "kata.tsv:4: expected 3 tab-separated fields, found 2");
   EXPECT_EQ(Refusal([] { (void)Table::Parse("# only comments\n\n", "kata.tsv"); }),
             "kata.tsv: no header line naming the columns");
-  EXPECT_NE(Refusal([] { (void)Table::Load(kRoot / "assets/content/no such table.tsv"); })
-                .find("no such table.tsv: cannot be read"),
+  EXPECT_NE(Refusal([] {
+              (void)Table::Load(kRoot / "assets/content/no such table.tsv");
+            }).find("no such table.tsv: cannot be read"),
             std::string::npos);
+}
+
+// ---- the words as a whole ------------------------------------------------------------------
+
+// The shipped letter tables are what a word is held to; each fixture has one fault.
+struct WordCase {
+  const char* what;
+  const char* rows;  // kata.tsv after its header (line 3 is the first row)
+  std::vector<std::string> pictures;
+  std::vector<std::string> problems;  // whole messages, none for a table without a fault
+};
+
+const WordCase kWordCases[] = {
+    {"a well-formed table",
+     "kuda\tkuda\tku-da\tكودا\thorse\nrama_rama\trama-rama\tra-ma-ra-ma\tراما٢\tbutterfly\n",
+     {"kuda.svg", "rama-rama.svg", "notes.txt"},
+     {}},
+    {"an id that is not its word",
+     "kuda\tkereta\tke-re-ta\tكريتا\tcar\n",
+     {"kereta.svg"},
+     {"kata.tsv:3: field 'id': 'kuda' is not the word 'kereta' written as an id ('kereta')"}},
+    {"a word without its picture",
+     "kuda\tkuda\tku-da\tكودا\thorse\nbuku\tbuku\tbu-ku\tبوكو\tbook\n",
+     {"kuda.svg"},
+     {"kata.tsv:4: field 'rumi': 'buku' has no picture pictures/words/buku.svg"}},
+    {"a picture without its word",
+     "kuda\tkuda\tku-da\tكودا\thorse\n",
+     {"kuda.svg", "zirafah.svg"},
+     {"pictures/words/zirafah.svg: field 'rumi': no row of kata.tsv has the word 'zirafah'"}},
+    {"syllables that do not join back",
+     "kuda\tkuda\tku-di\tكودا\thorse\n",
+     {"kuda.svg"},
+     {"kata.tsv:3: field 'syllables': 'ku-di' joins to 'kudi', not to the word 'kuda'"}},
+    {"a repeat read with a syllable short",
+     "rama_rama\trama-rama\tra-ma-ra\tراما٢\tbutterfly\n",
+     {"rama-rama.svg"},
+     {"kata.tsv:3: field 'syllables': 'ra-ma-ra' joins to 'ramara', not to the word 'rama-rama'"}},
+    // The Persian keheh looks like kaf but is no Jawi letter: a font may draw it, a child
+    // should not learn it.
+    {"a Jawi look-alike",
+     "kuda\tkuda\tku-da\tکودا\thorse\n",
+     {"kuda.svg"},
+     {"kata.tsv:3: field 'jawi': 'کودا' has 'ک' (U+06A9), which is not a letter of jawi.tsv"}},
+    {"a Jawi repeat mark on a word that does not repeat",
+     "kuda\tkuda\tku-da\tكودا٢\thorse\n",
+     {"kuda.svg"},
+     {"kata.tsv:3: field 'jawi': 'كودا٢' has '٢' (U+0662), which is not a letter of jawi.tsv (it "
+      "doubles a word only at its end, where the Rumi word repeats)"}},
+    {"a repeated word written out in Jawi",
+     "rama_rama\trama-rama\tra-ma-ra-ma\tراماراما\tbutterfly\n",
+     {"rama-rama.svg"},
+     {"kata.tsv:3: field 'jawi': 'راماراما' lacks the mark U+0662 at its end that doubles the "
+      "word, as 'rama-rama' does"}},
+    {"two words with one id",
+     "kuda\tkuda\tku-da\tكودا\thorse\nkuda\tkuda\tku-da\tكودا\tpony\n",
+     {"kuda.svg"},
+     {"kata.tsv:4: field 'id': 'kuda' is already the id of line 3"}},
+    // Texting writes a repeat with a digit; syllables and ids may hold digits, a word may not.
+    {"a digit in the word",
+     "rama2\trama2\tra-ma2\tراما\tbutterfly\n",
+     {"rama2.svg"},
+     {"kata.tsv:3: field 'rumi': 'rama2' has '2' (U+0032), which is not a letter of rumi.tsv"}},
+    {"a dash that repeats nothing",
+     "kuda_laut\tkuda-laut\tku-da-la-ut\tكودا لاءوت\tseahorse\n",
+     {"kuda-laut.svg"},
+     {"kata.tsv:3: field 'rumi': 'kuda-laut' has '-' (U+002D), which is not a letter of rumi.tsv "
+      "(a dash only joins a word to its repeat: rama-rama)"}},
+};
+
+TEST(WordContent, EachFaultIsNamedByItsFileLineAndField) {
+  const Table rumi = Table::Load(kRoot / "assets/content/rumi.tsv");
+  const Table jawi = Table::Load(kRoot / "assets/content/jawi.tsv");
+  for (const WordCase& c : kWordCases) {
+    SCOPED_TRACE(c.what);
+    const Table kata = Table::Parse(
+        std::string("# words\nid\trumi\tsyllables\tjawi\tenglish\n") + c.rows, "kata.tsv");
+    const std::vector<std::string> problems =
+        decks::CheckWords(kata, rumi, jawi, c.pictures, "pictures/words");
+    EXPECT_EQ(problems, c.problems);
+  }
+}
+
+TEST(WordContent, TheShippedWordsAndPicturesPass) {
+  const std::vector<std::string> problems = decks::CheckShippedWords(kAssets);
+  for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
 // ---- the mapping -----------------------------------------------------------------------------
@@ -183,9 +269,8 @@ const char* const kTwoWords =
     "kereta\tkereta\tke-re-ta\tكريتا\tcar\n";
 
 TEST(DeckMapping, AWordCardHasItsPictureNameClipsSyllablesAndJawiSpelling) {
-  const std::vector<Card> deck =
-      decks::BuildDeck(Entry(DeckKind::Kata), Table::Parse(kTwoWords, "kata.tsv"), {"A", "B"},
-                       kAssets);
+  const std::vector<Card> deck = decks::BuildDeck(
+      Entry(DeckKind::Kata), Table::Parse(kTwoWords, "kata.tsv"), {"A", "B"}, kAssets);
   ASSERT_EQ(deck.size(), 2u);
   EXPECT_EQ(deck[1].rowId, "kereta");
   EXPECT_EQ(deck[1].line, 4);
@@ -224,7 +309,8 @@ TEST(DeckMapping, CardColoursCycleThroughThePaletteAndColourCardsTakeTheirOwn) {
   EXPECT_EQ(quiz[7].json["color"], "#7986CB");
   EXPECT_EQ(quiz[8].json["color"], quiz[0].json["color"]);
   std::string words = "id\trumi\tjawi\n";
-  for (const char* w : {"kuda", "buku", "ikan", "baju", "batu", "bola", "kucing", "ayam", "rumah"}) {
+  for (const char* w :
+       {"kuda", "buku", "ikan", "baju", "batu", "bola", "kucing", "ayam", "rumah"}) {
     words += std::string(w) + "\t" + w + "\tج\n";
   }
   const std::vector<Card> pairs = decks::BuildDeck(
@@ -239,8 +325,7 @@ TEST(DeckMapping, CardColoursCycleThroughThePaletteAndColourCardsTakeTheirOwn) {
   for (const DeckKind kind : {DeckKind::Warna, DeckKind::ColourQuiz}) {
     const std::vector<Card> colours = decks::BuildDeck(Entry(kind), colourTable, kVoices, kAssets);
     EXPECT_EQ(colours[0].json["color"], "#F48FB1");
-    EXPECT_EQ(colours[0].json.value("alphabet", colours[0].json.value("name", "")),
-              "merah jambu");
+    EXPECT_EQ(colours[0].json.value("alphabet", colours[0].json.value("name", "")), "merah jambu");
     EXPECT_EQ(colours[0].json["picture"], "pictures/colours/merah_jambu.svg");
   }
 }
@@ -283,8 +368,8 @@ const QuizCardCase kQuizCards[] = {
 TEST(DeckMapping, QuizAndBoardCardsHoldTheWordItsPictureAndOneClipInTheFirstVoice) {
   for (const QuizCardCase& c : kQuizCards) {
     SCOPED_TRACE(c.text);
-    const std::vector<Card> deck = decks::BuildDeck(Entry(c.kind), Table::Parse(c.text, c.table),
-                                                    {"A", "B"}, kAssets);
+    const std::vector<Card> deck =
+        decks::BuildDeck(Entry(c.kind), Table::Parse(c.text, c.table), {"A", "B"}, kAssets);
     ASSERT_FALSE(deck.empty());
     const Json want = Json::parse(c.want);
     // Compared as text so that the order of the fields counts too.
@@ -312,14 +397,14 @@ TEST(DeckMapping, TheLetterBoardKeepsTheFirstLetterOfEachSound) {
   EXPECT_EQ(deck[3].line, 9);
   EXPECT_EQ(deck[2].json["symbol"], "ث");
   // A letter left out still counts for the table's checks: its id cannot come again.
-  EXPECT_EQ(Refusal([] {
-              (void)decks::BuildDeck(
-                  Entry(DeckKind::LetterBoard),
-                  Table::Parse("id\tisolated\tsound\nalif\tا\ta\nain\tع\ta\nain\tع\ta\n",
-                               "jawi.tsv"),
-                  kVoices, kAssets);
-            }),
-            "jawi.tsv:4: field 'id': 'ain' is already the id of line 3");
+  EXPECT_EQ(
+      Refusal([] {
+        (void)decks::BuildDeck(
+            Entry(DeckKind::LetterBoard),
+            Table::Parse("id\tisolated\tsound\nalif\tا\ta\nain\tع\ta\nain\tع\ta\n", "jawi.tsv"),
+            kVoices, kAssets);
+      }),
+      "jawi.tsv:4: field 'id': 'ain' is already the id of line 3");
 }
 
 // With a "usual" column the board shows, for each sound, the letter marked as the usual one (sin
@@ -415,7 +500,8 @@ TEST(DeckScenes, ARewriteReplacesOnlyTheDeckAndASecondOneChangesNothing) {
     const std::string after =
         decks::RewriteScene(before, "fixture.json", Entry(DeckKind::Kata), deck);
     Json expected = stale;
-    expected["objects"][1]["components"][0]["flashCard"] = Json::array({deck[0].json, deck[1].json});
+    expected["objects"][1]["components"][0]["flashCard"] =
+        Json::array({deck[0].json, deck[1].json});
     EXPECT_EQ(after, expected.dump(1) + end);
     EXPECT_EQ(decks::RewriteScene(after, "fixture.json", Entry(DeckKind::Kata), deck), after);
     EXPECT_TRUE(decks::CompareDeck(Json::parse(after)["objects"][1]["components"][0]["flashCard"],
@@ -427,23 +513,22 @@ TEST(DeckScenes, ARewriteReplacesOnlyTheDeckAndASecondOneChangesNothing) {
   const DeckEntry& board = Entry(DeckKind::JawiBoard);
   const std::vector<Card> pairs = decks::BuildDeck(board, words, kVoices, kAssets);
   const Json staleBoard = BoardScene(board.component, Json::array({pairs[1].json}), 3);
-  const std::string after =
-      decks::RewriteScene(staleBoard.dump(1), "board.json", board, pairs);
+  const std::string after = decks::RewriteScene(staleBoard.dump(1), "board.json", board, pairs);
   Json expected = staleBoard;
   expected["objects"][1]["components"][0]["sampleQuestions"] = Cards(pairs);
   EXPECT_EQ(after, expected.dump(1));
   EXPECT_EQ(decks::SceneDeck(Json::parse(after), board), Cards(pairs));
   // A quiz deck is not a flash-card deck: the rewrite looks for the quiz's own component.
   EXPECT_EQ(Refusal([&] {
-              (void)decks::RewriteScene(staleBoard.dump(1), "board.json",
-                                        Entry(DeckKind::WordQuiz), pairs);
+              (void)decks::RewriteScene(staleBoard.dump(1), "board.json", Entry(DeckKind::WordQuiz),
+                                        pairs);
             }),
             "board.json: expected one GameManagerSiapaSaya component, found 0");
 }
 
 TEST(DeckScenes, TheCheckNamesTheRowOfEveryCardThatDiffers) {
-  const std::vector<Card> deck =
-      decks::BuildDeck(Entry(DeckKind::Kata), Table::Parse(kTwoWords, "kata.tsv"), kVoices, kAssets);
+  const std::vector<Card> deck = decks::BuildDeck(
+      Entry(DeckKind::Kata), Table::Parse(kTwoWords, "kata.tsv"), kVoices, kAssets);
   Json edited = deck[1].json;
   edited["words"][1]["sukuKata"][0] = "كرتا";
   const auto diffs = decks::CompareDeck(Json::array({deck[0].json, edited}), deck, "kata.tsv");
@@ -484,8 +569,9 @@ TEST(DeckScenes, ASceneWithoutOneDeckControllerOrItsLetterTemplatesIsRefused) {
   zero["objects"].erase(1);
   EXPECT_EQ(Refusal([&] { (void)decks::RewriteScene(zero.dump(1), "zero.json", kata, none); }),
             "zero.json: expected one GameManager component, found 0");
-  EXPECT_EQ(Refusal([&] { (void)decks::RewriteScene("{\"objects\": [", "cut.json", kata, none); })
-                .rfind("cut.json: ", 0),
+  EXPECT_EQ(Refusal([&] {
+              (void)decks::RewriteScene("{\"objects\": [", "cut.json", kata, none);
+            }).rfind("cut.json: ", 0),
             0u);
 
   // A Jawi letter shows its forms from a template of the scene named after it.
@@ -520,8 +606,8 @@ TEST(DeckScenes, AQuizOrBoardWithTooFewCardsForItsChoicesOrRowsIsRefused) {
   const std::vector<Card> letters = decks::BuildDeck(
       *big, Table::Parse("id\tcapital\tsmall\na\tA\ta\nb\tB\tb\nc\tC\tc\n", "rumi.tsv"), kVoices,
       kAssets);
-  EXPECT_TRUE(decks::SceneProblems(QuizScene(Json::array(), "bigAlphabet", 3), *big, letters)
-                  .empty());
+  EXPECT_TRUE(
+      decks::SceneProblems(QuizScene(Json::array(), "bigAlphabet", 3), *big, letters).empty());
   EXPECT_EQ(decks::SceneProblems(QuizScene(Json::array(), "smallAlphabet", 3), *big, letters),
             (std::vector<std::string>{"its GameManagerSiapaSaya's gameType is \"smallAlphabet\", "
                                       "a rumi.tsv deck needs \"bigAlphabet\""}));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -20,8 +21,8 @@ constexpr std::array<const char*, 8> kQuizPalette = {"#FF8A65", "#4FC3F7", "#AED
 constexpr std::array<const char*, 8> kBoardPalette = {"#FFCC80", "#81D4FA", "#C5E1A5", "#FFF59D",
                                                       "#CE93D8", "#F48FB1", "#80CBC4", "#9FA8DA"};
 // The card fields that name a picture the game draws.
-constexpr std::array<const char*, 4> kPictureFields = {"picture", "pictureAlphabet",
-                                                       "svgArabWord", "svgName"};
+constexpr std::array<const char*, 4> kPictureFields = {"picture", "pictureAlphabet", "svgArabWord",
+                                                       "svgName"};
 constexpr const char* kPop = "audio/sfx/pop.wav";
 // What a number card repeats, once for each unit of its count.
 constexpr const char* kCountingPicture = "pictures/numbers/belon.svg";
@@ -113,11 +114,19 @@ std::vector<std::string> Syllables(const RowReader& row) {
   }
   std::string joined;
   for (const std::string& s : syllables) joined += s;
-  if (joined != word) {
-    row.Fail("syllables", "'" + field + "' joins to '" + joined + "', not to the word '" + word +
-                              "'");
+  // A reduplicated word (rama-rama) is read syllable by syllable without its dash.
+  std::string bare = word;
+  bare.erase(std::remove(bare.begin(), bare.end(), '-'), bare.end());
+  if (joined != bare) {
+    row.Fail("syllables",
+             "'" + field + "' joins to '" + joined + "', not to the word '" + word + "'");
   }
   return syllables;
+}
+
+// A word's picture is named by its Rumi spelling (rama-rama.svg), its clips by its id.
+std::string WordPicture(const RowReader& row) {
+  return "pictures/words/" + row.Required("rumi") + ".svg";
 }
 
 // The columns each deck reads, checked on the header before any row.
@@ -142,7 +151,7 @@ std::vector<const char*> ColumnsOf(DeckKind kind) {
       return {"id", "rumi", "rgb"};
     case DeckKind::WordBoard:
     case DeckKind::JawiBoard:
-      return {"id", "jawi"};
+      return {"id", "rumi", "jawi"};
     case DeckKind::LetterBoard:
       return {"id", "isolated", "sound"};
   }
@@ -233,15 +242,14 @@ Json MakeCard(DeckKind kind, const RowReader& row, const std::string& id, std::s
       reading["audioWord"] = "audio/narration/" + voices.front() + "/kata_" + id + ".wav";
       card["alphabet"] = row.Required("rumi");
       card["color"] = paletteColour;
-      card["picture"] = "pictures/words/" + id + ".svg";
+      card["picture"] = WordPicture(row);
       card["audioAlphabet"] = NameClips(voices, "kata_" + id);
       card["audioPopup"] = kPop;
       card["words"] = Json::array({std::move(reading), OneWord("", row.Required("jawi"))});
       break;
     }
     case DeckKind::WordQuiz:
-      card = QuizCard(row.Required("rumi"), quizColour, "pictures/words/" + id + ".svg",
-                      "kata_" + id, voices);
+      card = QuizCard(row.Required("rumi"), quizColour, WordPicture(row), "kata_" + id, voices);
       break;
     case DeckKind::LetterQuiz:
       card = QuizCard(row.Required("small"), quizColour, "", "huruf_rumi_" + id, voices);
@@ -258,7 +266,7 @@ Json MakeCard(DeckKind kind, const RowReader& row, const std::string& id, std::s
       card[kind == DeckKind::WordBoard ? "arabWord" : "jawiWord"] = row.Required("jawi");
       card["colorBg"] = boardColour;
       card["audioAlphabet"] = "audio/narration/" + voices.front() + "/kata_" + id + ".wav";
-      card["svgArabWord"] = "pictures/words/" + id + ".svg";
+      card["svgArabWord"] = WordPicture(row);
       break;
     case DeckKind::LetterBoard: {
       // The row shows the letter standing alone, the card the sound it writes in Rumi.
@@ -345,7 +353,154 @@ std::string FirstDifference(const Json& have, const Json& want) {
   return "its fields are in another order";
 }
 
+// The characters of UTF-8 text, each as its bytes with its code point (U+FFFD for a byte that
+// starts no character).
+struct Character {
+  std::string bytes;
+  char32_t code = 0;
+};
+
+std::vector<Character> Characters(const std::string& text) {
+  std::vector<Character> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t n = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
+    if (n == 0 || i + n > text.size()) {
+      out.push_back({text.substr(i, 1), 0xFFFD});
+      ++i;
+      continue;
+    }
+    char32_t code = n == 1 ? lead : lead & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    out.push_back({text.substr(i, n), code});
+    i += n;
+  }
+  return out;
+}
+
+std::string CodeName(char32_t code) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+  return hex;
+}
+
+// The mark that doubles a Jawi word (ARABIC-INDIC DIGIT TWO), written where Rumi repeats it.
+constexpr char32_t kJawiRepeat = 0x0662;
+
+// True for a word written as itself, a dash and itself again (rama-rama).
+bool Reduplicated(const std::string& word) {
+  const std::size_t dash = word.find('-');
+  if (dash == std::string::npos || dash == 0) return false;
+  return word.substr(0, dash) == word.substr(dash + 1);
+}
+
 }  // namespace
+
+std::vector<std::string> CheckWords(const Table& kata, const Table& rumi, const Table& jawi,
+                                    const std::vector<std::string>& pictures,
+                                    const std::string& picturesName) {
+  for (const char* column : {"id", "rumi", "syllables", "jawi"}) (void)kata.Column(column);
+  std::set<std::string> rumiLetters;
+  for (const Table::Row& row : rumi.rows()) rumiLetters.insert(row.cells[rumi.Column("small")]);
+  std::set<char32_t> jawiLetters;
+  for (const Table::Row& row : jawi.rows()) {
+    const std::vector<Character> letter = Characters(row.cells[jawi.Column("letter")]);
+    if (letter.size() == 1) jawiLetters.insert(letter.front().code);
+  }
+  const std::set<std::string> drawn(pictures.begin(), pictures.end());
+
+  std::vector<std::string> problems;
+  std::map<std::string, int> seen;  // id -> line
+  std::set<std::string> spelled;    // the words, which name the pictures
+  for (const Table::Row& row : kata.rows()) {
+    const RowReader cells(kata, row);
+    auto fail = [&](const char* column, const std::string& message) {
+      problems.push_back(kata.Where(row, column) + message);
+    };
+    const std::string& id = cells["id"];
+    const std::string& word = cells["rumi"];
+    const bool doubled = Reduplicated(word);
+    // The letter game finds a word's picture by its id: the id is the word, a dash or a space
+    // written '_'.
+    std::string asId = word;
+    std::replace(asId.begin(), asId.end(), '-', '_');
+    std::replace(asId.begin(), asId.end(), ' ', '_');
+    if (id.empty()) {
+      fail("id", "is empty");
+    } else if (const auto [it, fresh] = seen.emplace(id, row.line); !fresh) {
+      fail("id", "'" + id + "' is already the id of line " + std::to_string(it->second));
+    } else if (id != asId) {
+      fail("id", "'" + id + "' is not the word '" + word + "' written as an id ('" + asId + "')");
+    }
+    if (!word.empty() && !drawn.count(word + ".svg")) {
+      fail("rumi", "'" + word + "' has no picture " + picturesName + "/" + word + ".svg");
+    }
+    spelled.insert(word);
+
+    for (const Character& c : Characters(word)) {
+      if (c.bytes == " " || (c.bytes == "-" && doubled) || rumiLetters.count(c.bytes)) continue;
+      fail("rumi",
+           "'" + word + "' has '" + c.bytes + "' (" + CodeName(c.code) +
+               "), which is not a letter of " +
+               std::filesystem::path(rumi.name()).filename().string() +
+               (c.bytes == "-" ? " (a dash only joins a word to its repeat: rama-rama)" : ""));
+      break;
+    }
+    try {
+      (void)Syllables(cells);
+    } catch (const DeckError& e) {
+      problems.emplace_back(e.what());
+    }
+
+    const std::string& spelling = cells["jawi"];
+    const std::vector<Character> jawiChars = Characters(spelling);
+    if (jawiChars.empty()) fail("jawi", "is empty");
+    for (std::size_t i = 0; i < jawiChars.size(); ++i) {
+      const Character& c = jawiChars[i];
+      if (c.code == U' ' || jawiLetters.count(c.code)) continue;
+      if (c.code == kJawiRepeat && doubled && i + 1 == jawiChars.size()) continue;
+      fail("jawi", "'" + spelling + "' has '" + c.bytes + "' (" + CodeName(c.code) +
+                       "), which is not a letter of " +
+                       std::filesystem::path(jawi.name()).filename().string() +
+                       (c.code == kJawiRepeat ? " (it doubles a word only at its end, where "
+                                                "the Rumi word repeats)"
+                                              : ""));
+      break;
+    }
+    if (doubled && !jawiChars.empty() && jawiChars.back().code != kJawiRepeat) {
+      fail("jawi", "'" + spelling + "' lacks the mark " + CodeName(kJawiRepeat) +
+                       " at its end that doubles the word, as '" + word + "' does");
+    }
+  }
+  for (const std::string& picture : drawn) {
+    if (picture.size() < 4 || picture.compare(picture.size() - 4, 4, ".svg") != 0) continue;
+    const std::string word = picture.substr(0, picture.size() - 4);
+    if (!spelled.count(word)) {
+      problems.push_back(picturesName + "/" + picture + ": field 'rumi': no row of " + kata.name() +
+                         " has the word '" + word + "'");
+    }
+  }
+  return problems;
+}
+
+std::vector<std::string> CheckShippedWords(const std::filesystem::path& assets) {
+  const std::filesystem::path content = assets / "content";
+  const std::filesystem::path words = assets / "pictures" / "words";
+  std::vector<std::string> pictures;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(words, error)) {
+    if (entry.is_regular_file()) pictures.push_back(entry.path().filename().string());
+  }
+  if (error) throw DeckError(words.string() + ": cannot be listed: " + error.message());
+  return CheckWords(Table::Load(content / "kata.tsv"), Table::Load(content / "rumi.tsv"),
+                    Table::Load(content / "jawi.tsv"), pictures, words.string());
+}
 
 Table Table::Load(const std::filesystem::path& file) {
   return Parse(ReadFile(file), file.string());
@@ -463,7 +618,7 @@ std::vector<Card> BuildDeck(const DeckEntry& entry, const Table& table,
   const char* idColumn = entry.kind == DeckKind::Nombor ? "number" : "id";
   std::vector<Card> deck;
   std::map<std::string, int> seen;  // id -> line
-  std::set<std::string> sounds;      // the letter board's sounds so far
+  std::set<std::string> sounds;     // the letter board's sounds so far
   // Where several letters write one sound, the table may mark the usual one (sin for s, not sa)
   // in its "usual" column; without the column the board keeps the first.
   const bool usualMarked = entry.kind == DeckKind::LetterBoard && table.HasColumn("usual");
@@ -504,8 +659,10 @@ std::vector<Card> BuildDeck(const DeckEntry& entry, const Table& table,
       if (it == card.end()) continue;
       const std::string picture = it->get<std::string>();
       if (!std::filesystem::is_regular_file(assets / picture)) {
-        cells.Fail(idColumn, "'" + id + "' has no picture " + picture + " (not found in " +
-                                 assets.string() + ")");
+        const bool word = picture.rfind("pictures/words/", 0) == 0;
+        cells.Fail(word ? "rumi" : idColumn, "'" + (word ? cells["rumi"] : id) +
+                                                 "' has no picture " + picture + " (not found in " +
+                                                 assets.string() + ")");
       }
     }
     deck.push_back(Card{id, row.line, std::move(card)});
@@ -525,8 +682,7 @@ Json& FindComponent(Json& scene, const std::string& sceneName, std::string_view 
   return FindComponentIn(scene, sceneName, type);
 }
 
-const Json& FindComponent(const Json& scene, const std::string& sceneName,
-                          std::string_view type) {
+const Json& FindComponent(const Json& scene, const std::string& sceneName, std::string_view type) {
   return FindComponentIn(scene, sceneName, type);
 }
 
@@ -551,9 +707,9 @@ std::vector<Difference> CompareDeck(const Json& sceneDeck, const std::vector<Car
   for (std::size_t i = 0; i < n; ++i) {
     if (i >= sceneDeck.size()) {
       const Card& c = expected[i];
-      out.push_back({i, c.rowId,
-                     "row '" + c.rowId + "' (" + tableName + ":" + std::to_string(c.line) +
-                         ") has no card"});
+      out.push_back(
+          {i, c.rowId,
+           "row '" + c.rowId + "' (" + tableName + ":" + std::to_string(c.line) + ") has no card"});
     } else if (i >= expected.size()) {
       out.push_back({i, "",
                      "card " + std::to_string(i) + " (" + CardLabel(sceneDeck[i]) +
@@ -575,10 +731,10 @@ std::vector<std::string> SceneProblems(const Json& scene, const DeckEntry& entry
   const Json& holder = FindComponent(scene, entry.scene, entry.component);
   if (entry.modeField != nullptr &&
       (!holder.contains(entry.modeField) || holder[entry.modeField] != entry.mode)) {
-    problems.push_back(std::string("its ") + entry.component + "'s " + entry.modeField + " is " +
-                       (holder.contains(entry.modeField) ? holder[entry.modeField].dump()
-                                                        : "missing") +
-                       ", a " + entry.table + " deck needs \"" + entry.mode + "\"");
+    problems.push_back(
+        std::string("its ") + entry.component + "'s " + entry.modeField + " is " +
+        (holder.contains(entry.modeField) ? holder[entry.modeField].dump() : "missing") + ", a " +
+        entry.table + " deck needs \"" + entry.mode + "\"");
   }
   // A question draws its wrong choices from the other cards, and a board its rows from distinct
   // pairs: a shorter deck leaves the game looking for cards it does not have.
@@ -600,7 +756,8 @@ std::vector<std::string> SceneProblems(const Json& scene, const DeckEntry& entry
   std::vector<std::string> templates;
   if (scene.contains("templates") && scene["templates"].is_array()) {
     for (const Json& t : scene["templates"]) {
-      if (t.is_object() && t.contains("id") && t["id"].is_string()) templates.push_back(t["id"].get<std::string>());
+      if (t.is_object() && t.contains("id") && t["id"].is_string())
+        templates.push_back(t["id"].get<std::string>());
     }
   }
   for (const Card& card : deck) {

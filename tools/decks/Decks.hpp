@@ -9,12 +9,11 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace taman::decks {
 
@@ -105,10 +104,22 @@ struct Card {
                                           const std::vector<std::string>& voices,
                                           const std::filesystem::path& assets);
 
+// The first words checked against the letter tables and the word pictures, every problem a
+// line naming the file, the line and the field: a word without its picture or a picture without
+// its word, syllables that do not join back to the word, two words with one id, a Rumi letter
+// that rumi.tsv lacks or a Jawi character that is not a letter of jawi.tsv. A reduplicated word
+// is written with '-' in Rumi (rama-rama) and the mark U+0662 at the end in Jawi (راما٢).
+// `pictures` are the file names found in `picturesName`, the folder messages call it.
+[[nodiscard]] std::vector<std::string> CheckWords(const Table& kata, const Table& rumi,
+                                                  const Table& jawi,
+                                                  const std::vector<std::string>& pictures,
+                                                  const std::string& picturesName);
+// The same for the shipped tables and assets/pictures/words under `assets`.
+[[nodiscard]] std::vector<std::string> CheckShippedWords(const std::filesystem::path& assets);
+
 // The one component of type `type` in a parsed scene; throws DeckError naming `sceneName` when
 // the scene has none or more than one.
-[[nodiscard]] Json& FindComponent(Json& scene, const std::string& sceneName,
-                                  std::string_view type);
+[[nodiscard]] Json& FindComponent(Json& scene, const std::string& sceneName, std::string_view type);
 [[nodiscard]] const Json& FindComponent(const Json& scene, const std::string& sceneName,
                                         std::string_view type);
 // The deck a scene holds now (the field `entry` names); throws DeckError when it has none.

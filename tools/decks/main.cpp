@@ -100,6 +100,17 @@ int main(int argc, char** argv) {
     std::cerr << e.what() << "\n";
     return 2;
   }
+  // The words are checked as a whole (pictures, letters, spellings), whichever scenes are taken.
+  try {
+    for (const std::string& problem : CheckShippedWords(assets)) {
+      std::cerr << problem << "\n";
+      told.push_back(problem);  // a deck refusing the same row says it once
+      ++refused;
+    }
+  } catch (const DeckError& e) {
+    std::cerr << e.what() << "\n";
+    ++refused;
+  }
   for (const DeckEntry& entry : ShippedDecks()) {
     if (!only.empty() && std::find(only.begin(), only.end(), entry.scene) == only.end()) continue;
     try {
