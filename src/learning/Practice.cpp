@@ -49,7 +49,7 @@ std::vector<int> Practice::Pick(const std::vector<std::string>& items, int count
     if (std::find(exclude.begin(), exclude.end(), i) != exclude.end()) continue;
     if (!seen.insert(item).second) continue;  // one place per item
     if (item.empty()) {
-      ranked.push_back({i, 6, i});
+      ranked.push_back({i, 7, i});
       continue;
     }
     const auto last = session.lastAsked.find(item);
@@ -76,7 +76,7 @@ std::vector<int> Practice::Pick(const std::vector<std::string>& items, int count
     std::swap(fresh[k], fresh[static_cast<std::size_t>(j)]);
   }
   for (std::size_t k = 0; k < fresh.size(); ++k)
-    ranked.push_back({fresh[k], static_cast<int>(k) < newLeft ? 3 : 5, kNever + static_cast<int>(k)});
+    ranked.push_back({fresh[k], static_cast<int>(k) < newLeft ? 3 : 6, static_cast<int>(k)});
   std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) {
     return a.tier != b.tier ? a.tier < b.tier : a.order < b.order;
   });
@@ -103,8 +103,12 @@ int Practice::PickOne(const std::vector<std::string>& items, Random& random,
   return one.empty() ? -1 : one.front();
 }
 
-int Practice::NextToShow(const std::vector<std::string>& items, Random& random) {
+int Practice::NextToShow(const std::vector<std::string>& items, Random& random, int current) {
   LearningRecord::Session& session = record_.SessionOf(activity_);
+  if (current >= 0 && static_cast<std::size_t>(current) < items.size() &&
+      !items[static_cast<std::size_t>(current)].empty() &&
+      !session.lastAsked.count(items[static_cast<std::size_t>(current)]))
+    session.lastAsked[items[static_cast<std::size_t>(current)]] = session.asked++;
   const std::string& child = record_.CurrentChild();
   const std::int64_t now = record_.Now();
   int best = -1;

@@ -4,7 +4,8 @@
 //   2. items that are due (their box's wait is over), the longest overdue first;
 //   3. items never seen, at most kNewPerSession in a sitting, drawn at random;
 //   4. seen items not due yet, the soonest due first (so known items come last);
-//   5. only when nothing else is left: more new items, then the items just asked.
+//   5. when nothing else is left: the items just asked, then (the rule of counts wins over the
+//      allowance) more new items.
 // An item asked in the last kRetryAfter questions waits in 2 and 4. The draws use the world's
 // Random, so a seeded run replays them.
 #pragma once
@@ -41,7 +42,9 @@ class Practice {
                             const std::vector<int>& exclude = {});
   // For showing rather than asking (flash-card auto-play): the next item that is due or new
   // (within the sitting's allowance) and not shown yet in this sitting; -1 when there is none.
-  [[nodiscard]] int NextToShow(const std::vector<std::string>& items, Random& random);
+  // `current`, the one on show, counts as shown.
+  [[nodiscard]] int NextToShow(const std::vector<std::string>& items, Random& random,
+                               int current = -1);
 
   // Stores an answer in the record (committed at once) and tells the sitting.
   void Answer(const std::string& item, bool firstTry, double seconds);
