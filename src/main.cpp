@@ -13,11 +13,14 @@
 #include "frontend/CommandLine.hpp"
 #include "frontend/FrameLoop.hpp"
 #include "frontend/Script.hpp"
+#include "learning/LearningRecord.hpp"
 #include "platform/Assets.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/World.hpp"
+#include "platform/canvas/PaintingStore.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Screen.hpp"
+#include "shell/ChildSession.hpp"
 
 #ifndef TAMAN_VERSION
 #define TAMAN_VERSION "0"
@@ -72,12 +75,22 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Each child has a store of their own; the first keeps the one a one-child run always used
+  // (--prefs FILE, else prefs.db in the user's data folder). A headless run without --prefs
+  // leaves the user's own files alone.
+  ProfileLayout layout = ProfileLayout::InMemory();
+  if (!cl.prefs.empty()) {
+    layout = ProfileLayout::ForPrefsFile(cl.prefs);
+  } else if (!cl.headless) {
+    layout = ProfileLayout::ForDataDir(AppPaths::UserDataDir());
+    layout.firstPrefs = AppPaths::DefaultPrefsFile();
+    layout.firstPaintings = PaintingStore::DefaultFolder();
+  }
+  std::string profilesNotice;
+  ChildSession session(Profiles::Open(layout, &profilesNotice));
+  session.MakeActive();
+
   World::Options options;
-  std::string prefsNotice;
-  if (!cl.prefs.empty())
-    options.prefs = PreferenceStore::Open(cl.prefs, &prefsNotice);
-  else if (!cl.headless)  // a headless run leaves the user's own preferences alone
-    options.prefs = PreferenceStore::Open(AppPaths::DefaultPrefsFile(), &prefsNotice);
   options.seed = cl.seed;
   options.screenWidth = cl.width;
   options.screenHeight = cl.height;
@@ -85,7 +98,11 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   World world(std::move(options));
   world.log().SetSink([](const std::string& line) { std::printf("log: %s\n", line.c_str()); });
-  if (!prefsNotice.empty()) world.log().Write(prefsNotice);
+  if (!profilesNotice.empty()) world.log().Write(profilesNotice);
+  session.SetOnChildChanged([&world](int id) {
+    LearningRecord::Of(world).SetCurrentChild(std::to_string(id));
+  });
+  session.Begin(world);  // before anything reads the store
   // Headless, full screen is the whole --size: the picture a screen of that size would show.
   if (CommandLine::StartFullScreen(cl.fullScreen, world.prefs()))
     world.screen().SetResolution(cl.width, cl.height, true);

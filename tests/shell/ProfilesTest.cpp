@@ -10,8 +10,6 @@
 #include <set>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "platform/PreferenceStore.hpp"
 #include "shell/PrefKeys.hpp"
 
@@ -296,18 +294,26 @@ TEST(ProfileMigration, AFolderLeftUnderAnIdIsNeverAdoptedByANewChild) {
 }
 
 TEST(ProfileFiles, AListThatCannotBeWrittenLeavesTheEditUndone) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   TempDir dir;
   const auto layout = ProfileLayout::ForDataDir(dir.path());
   auto p = Profiles::Open(layout);
   ASSERT_TRUE(p->Add("Ali", Arnab()).ok);
-  fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::remove);
+  // A folder where the list goes: no rename can replace it, whoever runs the test.
+  fs::remove(layout.list);
+  fs::create_directories(layout.list / "x");
   const auto r = p->Add("Siti", Kucing());
-  fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::add);
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.reason.empty());
+  EXPECT_FALSE(p->writeError().empty());
   EXPECT_EQ(p->size(), 2u);
-  EXPECT_EQ(Profiles::Open(layout)->size(), 2u);
+  EXPECT_FALSE(p->Remove(2).ok) << "a removal that cannot be kept is not made";
+  EXPECT_NE(p->Find(2), nullptr);
+
+  fs::remove_all(layout.list);
+  ASSERT_TRUE(p->Add("Siti", Kucing()).ok);
+  const auto reopened = Profiles::Open(layout);
+  ASSERT_EQ(reopened->size(), 3u);
+  EXPECT_EQ(reopened->children()[2].name, "Siti");
 }
 
 }  // namespace
