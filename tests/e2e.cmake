@@ -167,3 +167,15 @@ if(TARGET taman)
     set_tests_properties(e2e.package_deb PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
   endif()
 endif()
+# Two children on one device, seeded beside the --prefs file: the chooser follows the preloader,
+# each child earns stars by tracing, and each wallet (and paintings folder) is that child's own.
+if(TARGET taman)
+  add_test(NAME e2e.app_two_children
+           COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:taman>
+                   -DFIXTURE=${e2e_dir}/app/two_children.json -DOUT=${e2e_out}/two-children
+                   -DSCRIPT=${e2e_dir}/app/two_children.script
+                   -P ${e2e_dir}/app/two_children.cmake
+           WORKING_DIRECTORY ${e2e_out})
+  set_tests_properties(e2e.app_two_children PROPERTIES TIMEOUT 60
+                       ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg-two-children)
+endif()
