@@ -167,6 +167,7 @@ struct ShippedScenes {
     // Stand-ins for the generated clips the books name.
     for (const char* clip :
          {"audio/sfx/pop.wav", "audio/sfx/collect.wav", "audio/sfx/firework.wav",
+          "audio/sfx/unlock.wav", "audio/sfx/drop.wav",
           "audio/narration/Tamsa/ucapan_bagus.wav", "audio/narration/Tamsa/ucapan_pandai.wav",
           "audio/narration/Tamsa/ucapan_hebat.wav", "audio/narration/Tamsa/ucapan_syabas.wav"}) {
       std::filesystem::create_directories((dir / clip).parent_path());

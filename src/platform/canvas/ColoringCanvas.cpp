@@ -128,6 +128,13 @@ void ColoringCanvas::ClearPage() {
   if (canvas_.Clear()) Save();
 }
 
+bool ColoringCanvas::ShowPaint(const PixelImage& paint) {
+  drawing_ = false;
+  if (!opened_ || !canvas_.ReplacePaint(paint)) return false;
+  Save();
+  return true;
+}
+
 void ColoringCanvas::Save() { SaveCurrent(false); }
 void ColoringCanvas::SaveAndWait() { SaveCurrent(true); }
 

@@ -54,6 +54,9 @@ class ColoringCanvas : public Component {
   [[nodiscard]] bool HasUndo() const noexcept { return canvas_.HasUndo(); }
   [[nodiscard]] bool HasRedo() const noexcept { return canvas_.HasRedo(); }
   void ClearPage();
+  // Puts `paint` on the page shown as one undo step (undo brings back what was there) and saves
+  // it; false when it does not fit the page or changes nothing.
+  bool ShowPaint(const PixelImage& paint);
   // Queues a save of the painting when it changed since the last one.
   void Save();
   // Writes the painting now and waits until every queued save is on disk.

@@ -95,6 +95,17 @@ bool PaintingCanvas::Clear() {
   return !changed.empty();
 }
 
+bool PaintingCanvas::ReplacePaint(const PixelImage& paint) {
+  if (paint.width() != width() || paint.height() != height()) return false;
+  if (stroking()) EndStroke();
+  history_.BeginStep();
+  history_.Preserve(paint_, paint_.bounds());
+  paint_.CopyRect(paint, paint_.bounds());
+  const IntRect changed = history_.CommitStep(paint_);
+  PaintChanged(changed);
+  return !changed.empty();
+}
+
 bool PaintingCanvas::Undo() {
   if (stroking()) EndStroke();
   const IntRect changed = history_.Undo(paint_);

@@ -46,6 +46,9 @@ class PaintingCanvas {
   bool Fill(int x, int y, Rgba color, int tolerance = 40);
   // Paints everything transparent again, as one undo step.
   bool Clear();
+  // Puts `paint` (a painting of this page kept elsewhere) in place of the paint, as one undo
+  // step; false when it is of another size or changes nothing.
+  bool ReplacePaint(const PixelImage& paint);
 
   bool Undo();
   bool Redo();

@@ -42,6 +42,31 @@ PixelImage PaintingStore::Thumbnail(const Job& job) {
                                });
 }
 
+PixelImage PaintingStore::Picture(const Job& job) {
+  const PixelImage& paint = *job.paint;
+  auto fits = [&](const std::shared_ptr<const PixelImage>& layer) {
+    return layer && layer->width() == paint.width() && layer->height() == paint.height()
+               ? layer.get()
+               : nullptr;
+  };
+  PixelImage out(paint.width(), paint.height());
+  PaintingCanvas::Compose(out, paint, fits(job.guide), fits(job.outline), job.paper,
+                          paint.bounds());
+  return out;
+}
+
+bool PaintingStore::Export(const Job& job, const std::filesystem::path& file,
+                           std::string* error) {
+  if (!job.paint || job.paint->empty()) {
+    if (error) *error = "nothing to save as " + file.string();
+    return false;
+  }
+  AtomicFile::RemoveStaleTemporaries(file);
+  const std::vector<std::uint8_t> png =
+      PngCodec::Encode(Picture(job), PngCodec::Channels::Rgb, error);
+  return !png.empty() && AtomicFile::Write(file, png, error);
+}
+
 bool PaintingStore::SaveNow(const Job& job, std::string* error) {
   if (!job.paint || job.paint->empty()) {
     if (error) *error = "nothing to save for " + job.painting.string();

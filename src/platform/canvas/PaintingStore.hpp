@@ -88,6 +88,11 @@ class PaintingStore {
 
   // The thumbnail picture of a job: every layer composed, scaled to fit, on paper.
   [[nodiscard]] static PixelImage Thumbnail(const Job& job);
+  // The page as the child sees it, at its own size: every layer composed on paper, opaque.
+  [[nodiscard]] static PixelImage Picture(const Job& job);
+  // Writes Picture(job) as an opaque PNG at `file` through AtomicFile, in the calling thread
+  // (a picture that leaves the app: an image viewer shows it as the page looked).
+  static bool Export(const Job& job, const std::filesystem::path& file, std::string* error);
 
  private:
   void Run();

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/canvas/PaintingCanvas.hpp"
+#include "platform/canvas/PaintingStore.hpp"
 #include "platform/canvas/PixelImage.hpp"
 #include "platform/canvas/SvgRasterizer.hpp"
 
@@ -25,6 +27,17 @@ inline std::shared_ptr<const PixelImage> Draw(const std::string& svg, int w, int
   auto image = SvgRasterizer::Rasterize(svg, w, h, &error);
   if (!image) return nullptr;
   return std::make_shared<const PixelImage>(std::move(*image));
+}
+
+// A save of `canvas` as "page.png" with its thumbnail "page-thumb.png" in `dir`.
+inline PaintingStore::Job JobFor(const PaintingCanvas& canvas, const std::filesystem::path& dir) {
+  PaintingStore::Job job;
+  job.painting = dir / "page.png";
+  job.thumbnail = dir / "page-thumb.png";
+  job.paint = std::make_shared<const PixelImage>(canvas.paint());
+  job.outline = canvas.outline();
+  job.paper = canvas.paperColor();
+  return job;
 }
 
 inline float Distance(float x, float y, float cx, float cy) {

@@ -189,16 +189,6 @@ TEST(PaintingJournal, ARecordOfAnotherPageSizeIsRefused) {
   EXPECT_NE(error.find("100x100"), std::string::npos) << error;
 }
 
-PaintingStore::Job JobFor(const PaintingCanvas& canvas, const std::filesystem::path& dir) {
-  PaintingStore::Job job;
-  job.painting = dir / "page.png";
-  job.thumbnail = dir / "page-thumb.png";
-  job.paint = std::make_shared<const PixelImage>(canvas.paint());
-  job.outline = canvas.outline();
-  job.paper = canvas.paperColor();
-  return job;
-}
-
 int Temporaries(const std::filesystem::path& dir) {
   int n = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir))

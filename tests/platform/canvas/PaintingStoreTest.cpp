@@ -27,16 +27,6 @@ PaintingCanvas& Painted(PaintingCanvas& canvas) {
   return canvas;
 }
 
-PaintingStore::Job JobFor(const PaintingCanvas& canvas, const std::filesystem::path& dir) {
-  PaintingStore::Job job;
-  job.painting = dir / "page.png";
-  job.thumbnail = dir / "page-thumb.png";
-  job.paint = std::make_shared<const PixelImage>(canvas.paint());
-  job.outline = canvas.outline();
-  job.paper = canvas.paperColor();
-  return job;
-}
-
 TEST(PaintingStore, SavedPaintingReopensPixelForPixelWithItsThumbnail) {
   ScratchFolder dir;
   PaintingCanvas canvas;
