@@ -14,7 +14,7 @@ ChildSession* g_active = nullptr;
 // What the world holds: every read and write goes to the store of the child playing now.
 class ChildStore final : public PreferenceStore {
  public:
-  explicit ChildStore(PreferenceStore& target) : target_(&target) {}
+  explicit ChildStore(std::shared_ptr<PreferenceStore> target) : target_(std::move(target)) {}
   [[nodiscard]] bool HasKey(std::string_view key) const override { return target_->HasKey(key); }
   [[nodiscard]] int GetInt(std::string_view key) const override { return target_->GetInt(key); }
   [[nodiscard]] float GetFloat(std::string_view key) const override {
@@ -31,7 +31,8 @@ class ChildStore final : public PreferenceStore {
   void Save() override { target_->Save(); }
 
  private:
-  PreferenceStore* target_;
+  // Shared, so a world that outlives its session still has a store to write to.
+  std::shared_ptr<PreferenceStore> target_;
 };
 
 }  // namespace
@@ -50,7 +51,7 @@ void ChildSession::SetOnChildChanged(std::function<void(int)> listener) {
   onChildChanged_ = std::move(listener);
 }
 
-PreferenceStore& ChildSession::StoreOf(int id, World& world) {
+std::shared_ptr<PreferenceStore> ChildSession::StoreOf(int id, World& world) {
   auto& store = stores_[id];
   if (!store) {
     const auto file = profiles_->PrefsFileOf(id);
@@ -68,7 +69,7 @@ PreferenceStore& ChildSession::StoreOf(int id, World& world) {
       }
     }
   }
-  return *store;
+  return store;
 }
 
 void ChildSession::Apply(World& world) {

@@ -52,13 +52,13 @@ class ChildSession {
 
  private:
   void Apply(World& world);
-  PreferenceStore& StoreOf(int id, World& world);
+  std::shared_ptr<PreferenceStore> StoreOf(int id, World& world);
 
   std::unique_ptr<Profiles> profiles_;
   std::function<void(int)> onChildChanged_;
   // Each child's store stays open once opened, so a child without a file (a headless run) finds
   // their stars again after another child played; the world reads the open one through a proxy.
-  std::map<int, std::unique_ptr<PreferenceStore>> stores_;
+  std::map<int, std::shared_ptr<PreferenceStore>> stores_;
   int openId_ = 0;
 };
 

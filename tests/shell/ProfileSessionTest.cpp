@@ -160,6 +160,12 @@ TEST_F(ProfileSession, ThePreloaderOpensHomeForOneChildAndTheChooserForSeveral) 
   Load("preloader");
   Steps(120);
   EXPECT_EQ(w.scenes().activeSceneName(), "siapa main");
+
+  // The back key leaves the chooser for home, with the child who played last.
+  w.input().QueueBackKey();
+  Steps(3);
+  EXPECT_EQ(w.scenes().activeSceneName(), "home");
+  EXPECT_EQ(session->openId(), 1);
 }
 
 TEST_F(ProfileSession, TheChooserShowsEachChildAndATapOpensTheirThingsThenHome) {
