@@ -6,12 +6,14 @@
 #include "audio/PlayAudio.hpp"
 #include "flashcards/FireworksShow.hpp"
 #include "flashcards/PlayParticleEffect.hpp"
+#include "learning/Practice.hpp"
 #include "platform/FieldCodecs.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/canvas/ColoringCanvas.hpp"
 #include "platform/canvas/PathFollow.hpp"
 #include "platform/render/VectorRenderer.hpp"
+#include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenSystem.hpp"
 #include "rewards/StarManager.hpp"
 
@@ -84,6 +86,8 @@ void TracingLetterController::NewVisit() {
   ShowDone();
   if (SceneObject* s = star.get()) s->SetActive(false);  // this visit has earned none yet
   pagesSeen_ = c ? c->pagesOpened() : 0;
+  misses_ = 0;
+  visitStart_ = world().time().time;
   strokesSeen_ = c ? c->strokesFinished() : 0;
 }
 
@@ -111,6 +115,7 @@ void TracingLetterController::Judge() {
                         ")");
     pulseLeft_ = pulseSeconds;
     pulseClock_ = 0;
+    ++misses_;
     Play(clipNotCounted);
     return;
   }
@@ -127,6 +132,12 @@ void TracingLetterController::Judge() {
 void TracingLetterController::Finish() {
   finished_ = true;
   world().log().Write("tracing: letter traced");
+  // A letter page is named huruf_<id>; Jawi letters are the ones written right to left.
+  const ColoringCanvas* c = canvas.get();
+  if (c && c->page() && c->page()->name.rfind("huruf_", 0) == 0)
+    Practice(world(), world().scenes().activeSceneName())
+        .Answer(ItemId(guide_.rightToLeft ? "jawi" : "rumi", c->page()->name.substr(6)),
+                misses_ == 0, world().time().time - visitStart_);
   if (!clipCompliment.empty())
     Play(clipCompliment[std::size_t(
         world().random().Range(0, static_cast<int>(clipCompliment.size())))]);

@@ -4,6 +4,7 @@
 
 #include "audio/PlayAudio.hpp"
 #include "audio/VoiceActorManager.hpp"
+#include "learning/Practice.hpp"
 #include "letters/MiniGameKumpulHuruf.hpp"
 #include "platform/Assets.hpp"
 #include "platform/PreferenceStore.hpp"
@@ -136,7 +137,24 @@ void KumpulHurufRound::Awake() {
   std::vector<std::string> recent = Recent(prefs, jawiRound_);
   const std::size_t keep =
       std::min(static_cast<std::size_t>(std::max(recentWords, 0)), words.size() - 1);
-  word_ = words[Choose(words, recent, keep, world().random())];
+  int chosen = -1;
+  if (Practice::On(world())) {
+    // The record chooses among the words not played lately.
+    std::vector<std::string> items;
+    std::vector<int> lately;
+    const std::size_t from = recent.size() > keep ? recent.size() - keep : 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      items.push_back(ItemId("kata", words[i].id));
+      if (std::find(recent.begin() + static_cast<std::ptrdiff_t>(from), recent.end(),
+                    words[i].id) != recent.end())
+        lately.push_back(static_cast<int>(i));
+    }
+    chosen = Practice(world(), world().scenes().activeSceneName())
+                 .PickOne(items, world().random(), lately);
+  }
+  word_ = words[chosen >= 0 ? static_cast<std::size_t>(chosen)
+                            : Choose(words, recent, keep, world().random())];
+  shownAt_ = world().time().time;
   recent.push_back(word_.id);
   // Only what the next choice reads is kept.
   if (recent.size() > keep) recent.erase(recent.begin(), recent.end() - static_cast<std::ptrdiff_t>(keep));
@@ -214,6 +232,9 @@ void KumpulHurufRound::Update() {
   const MiniGameKumpulHuruf* game = object().GetComponent<MiniGameKumpulHuruf>();
   if (game && game->wordComplete()) {
     endSpoken_ = true;
+    Practice(world(), world().scenes().activeSceneName())
+        .Answer(ItemId("kata", word_.id), game->lettersMissed == 0,
+                world().time().time - shownAt_);
     StartRoutine(IESpeakWordAgain());
   }
 }

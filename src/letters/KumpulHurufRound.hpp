@@ -81,6 +81,7 @@ class KumpulHurufRound : public Component {
   bool ready_ = false;
   bool startSpoken_ = false;
   bool endSpoken_ = false;
+  double shownAt_ = 0;  // scene time the word was chosen
   KumpulHurufWords::Word word_;
 };
 

@@ -57,6 +57,7 @@ class MiniGameKumpulHuruf : public Component {
   AudioClipRef clipCollect;
   std::vector<AudioClipRef> clipCompliment;  // 0..2 praise, 3 the closing cheer
   float propsSpeed = 1.5f;                   // world units per second
+  int lettersMissed = 0;  // run time: letters that drifted past and came round again
   int totalCorrectAnswer = 0;
   int totalStar = 0;
   std::vector<Ref<SceneObject>> star;

@@ -1,5 +1,6 @@
 #include "letters/ReturnWhenOffScreen.hpp"
 
+#include "letters/MiniGameKumpulHuruf.hpp"
 #include "letters/SeaView.hpp"
 
 namespace taman {
@@ -16,7 +17,11 @@ float ReturnWhenOffScreen::returnX() const { return seaview::Right(world()) + ma
 void ReturnWhenOffScreen::LateUpdate() {
   SceneObject& o = object();
   const Vector3 p = o.position();
-  if (p.x < leaveX()) o.SetPosition({returnX(), p.y, p.z});
+  if (p.x < leaveX()) {
+    o.SetPosition({returnX(), p.y, p.z});
+    // A letter that got past the child: the word was not caught at the first try.
+    if (const Ref<MiniGameKumpulHuruf> game = MiniGameKumpulHuruf::Instance()) ++game->lettersMissed;
+  }
 }
 
 }  // namespace taman

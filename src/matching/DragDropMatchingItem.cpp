@@ -3,9 +3,11 @@
 #include "audio/PlayAudio.hpp"
 #include "flashcards/FireworksShow.hpp"
 #include "flashcards/PlayParticleEffect.hpp"
+#include "learning/LearningRecord.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/audio/SoundSource.hpp"
+#include "platform/render/VectorRenderer.hpp"
 #include "platform/ui/Camera.hpp"
 #include "rewards/StarAward.hpp"
 
@@ -42,6 +44,7 @@ std::string DragDropMatchingItem::CheckConfiguration() const {
 
 void DragDropMatchingItem::Start() {
   if (!audioSource) audioSource = Camera::Main(world()).GetComponent<SoundSource>();
+  shownAt_ = world().time().time;
 }
 
 void DragDropMatchingItem::RemoveDestination(SceneObject& destination) {
@@ -52,6 +55,12 @@ void DragDropMatchingItem::OnMatched(SceneObject&) {
   const int r = world().random().Range(0, kCompliments);
   if (Ref<PlayAudio> player = PlayAudio::Instance())
     player->PlayAudioClip(clipCompliment[static_cast<std::size_t>(r)]);
+}
+
+std::string DragDropMatchingItem::ItemOfCard(const SceneObject& card) const {
+  const auto* renderer = card.GetComponent<VectorRenderer>();
+  return renderer && renderer->picture ? ItemOfAsset(renderer->picture->path().generic_string())
+                                       : std::string();
 }
 
 void DragDropMatchingItem::GameOver() {

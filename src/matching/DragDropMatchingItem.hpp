@@ -36,6 +36,8 @@ class DragDropMatchingItem : public MatchingBoard {
   void OnBoardComplete() override { GameOver(); }
   void RemoveDestination(SceneObject& destination) override;
   void OnMatched(SceneObject& card) override;
+  // The word or colour whose picture the card shows.
+  [[nodiscard]] std::string ItemOfCard(const SceneObject& card) const override;
 };
 
 }  // namespace taman

@@ -4,10 +4,12 @@
 
 #include "audio/PlayAudio.hpp"
 #include "flashcards/PlayParticleEffect.hpp"
+#include "learning/Practice.hpp"
 #include "matching/FollowTarget.hpp"
 #include "matching/MatchingItem.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
+#include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenSystem.hpp"
 #include "rewards/StarAward.hpp"
 
@@ -106,8 +108,16 @@ TimedRoutine LineMatchingBoard::IEGenerateSampleAnswer() {
     isLoaded = false;
     co_return;
   }
+  // Following the child's progress, the record chooses the rows, all at once.
+  std::vector<int> planned;
+  if (Practice::On(world())) {
+    std::vector<std::string> items;
+    for (std::size_t k = 0; k < poolSize(); ++k) items.push_back(ItemOfEntry(k));
+    planned = Practice(world(), world().scenes().activeSceneName())
+                  .Pick(items, static_cast<int>(rows), world().random());
+  }
   for (std::size_t i = 0; i < rows; ++i) {
-    const int pick = DrawPoolIndex(i);
+    const int pick = i < planned.size() ? planned[i] : DrawPoolIndex(i);
     listOfUsedQuestion[i] = pick;
     const auto entry = static_cast<std::size_t>(pick);
     // Abandoning leaves the board open to the next StartGenerator, so the game never sticks.
@@ -157,6 +167,7 @@ TimedRoutine LineMatchingBoard::IEGenerateSampleAnswer() {
     co_await Wait(kCardInterval);
   }
   matchDone = false;
+  shownAt_ = world().time().time;
   startDraging = false;
   clickedOnDest = false;
   currentMatchingItem.reset();
@@ -216,6 +227,16 @@ void LineMatchingBoard::ShuffleSlots(SceneObject& parent, bool sources) {
     b.SetPosition(back);
     aim(b, back);
   }
+}
+
+std::string LineMatchingBoard::ItemOfCard(const SceneObject& card) const {
+  const auto* item = card.GetComponent<MatchingItem>();
+  if (!item || item->id < 0 || static_cast<std::size_t>(item->id) >= listOfUsedQuestion.size())
+    return {};
+  const int entry = listOfUsedQuestion[static_cast<std::size_t>(item->id)];
+  return entry >= 0 && static_cast<std::size_t>(entry) < poolSize()
+             ? ItemOfEntry(static_cast<std::size_t>(entry))
+             : std::string();
 }
 
 void LineMatchingBoard::RemoveDestination(SceneObject& destination) {

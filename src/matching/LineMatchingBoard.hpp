@@ -80,6 +80,9 @@ class LineMatchingBoard : public MatchingBoard {
   virtual void FillRow(SceneObject& row, std::size_t index) = 0;
   // Writes pool entry `index` into a card's label object.
   virtual void FillCardLabel(SceneObject& label, std::size_t index) = 0;
+  // The content item of pool entry `index`, as the learning record names it.
+  [[nodiscard]] virtual std::string ItemOfEntry(std::size_t index) const = 0;
+  [[nodiscard]] std::string ItemOfCard(const SceneObject& card) const override;
 
   void OnBoardComplete() override { CorrectAnswer(); }
   void RemoveDestination(SceneObject& destination) override;

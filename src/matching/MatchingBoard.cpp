@@ -1,6 +1,7 @@
 #include "matching/MatchingBoard.hpp"
 
 #include "audio/VoiceActorManager.hpp"
+#include "learning/Practice.hpp"
 #include "matching/FollowTarget.hpp"
 #include "matching/MatchingItem.hpp"
 #include "platform/SceneObject.hpp"
@@ -8,6 +9,7 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Physics2D.hpp"
+#include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Camera.hpp"
 
 namespace taman {
@@ -88,14 +90,18 @@ void MatchingBoard::Match(SceneObject& card, SceneObject& destination) {
   card.SetLocalScale(destination.localScale());
   RemoveDestination(destination);
   PlayOnSource(matching->dropAudioClip);
+  // Right at the first try: the card reached its place without being let go elsewhere first.
+  Practice(world(), world().scenes().activeSceneName())
+      .Answer(ItemOfCard(card), matching->misses == 0, world().time().time - shownAt_);
   OnMatched(card);
 }
 
 void MatchingBoard::Release() {
   SceneObject* item = currentMatchingItem.get();
   if (!clickedOnDest && item) {
-    const MatchingItem* matching = item->GetComponent<MatchingItem>();
+    MatchingItem* matching = item->GetComponent<MatchingItem>();
     if (matching && matching->itemType == MatchingItem::ItemType::SOURCE) {
+      if (startDraging) ++matching->misses;
       if (auto* collider = item->GetComponent<Collider2D>()) collider->SetEnabled(true);
       if (auto* follower = item->GetComponent<FollowTarget>()) follower->isRunning = true;
     }

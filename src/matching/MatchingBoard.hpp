@@ -6,6 +6,7 @@
 // mouse gives it. The games derive from it and say what a match and a complete board do.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/Component.hpp"
@@ -47,6 +48,10 @@ class MatchingBoard : public Component {
   virtual void RemoveDestination(SceneObject& destination) = 0;
   // Praise for a card that has just landed on its destination.
   virtual void OnMatched(SceneObject& card) = 0;
+  // The content item a source card stands for, for the learning record; empty for none.
+  [[nodiscard]] virtual std::string ItemOfCard(const SceneObject& card) const = 0;
+
+  double shownAt_ = 0;  // scene time the cards were put before the child
 
   // The drag fields in the order the games declare them, for their Describe.
   template <class T>

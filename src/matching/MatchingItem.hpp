@@ -24,6 +24,7 @@ class MatchingItem : public Component {
   int id = 0;                  // pair number
   bool connected = false;      // the pair has been made
   ItemType itemType = ItemType::SOURCE;
+  int misses = 0;  // run time: a source let go off its destination, for the learning record
 
   // The boards only look at tagged objects with a collider; without either the item could never
   // be picked up or matched, so such a scene is refused.

@@ -1,5 +1,6 @@
 #include "matching/MiniGamePadankanPerkataan.hpp"
 
+#include "learning/LearningRecord.hpp"
 #include "audio/PlayAudioOnMouseDown.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/render/VectorRenderer.hpp"
@@ -33,6 +34,14 @@ void MiniGamePadankanPerkataan::FillRow(SceneObject& row, std::size_t index) {
 
 void MiniGamePadankanPerkataan::FillCardLabel(SceneObject& label, std::size_t index) {
   if (auto* text = label.GetComponent<WorldText>()) text->text = sampleQuestions[index].arabWord;
+}
+
+std::string MiniGamePadankanPerkataan::ItemOfEntry(std::size_t index) const {
+  const SampleQuestion& q = sampleQuestions[index];
+  std::string item =
+      q.audioAlphabet ? ItemOfAsset(q.audioAlphabet->file().generic_string()) : std::string();
+  if (item.empty() && q.svgArabWord) item = ItemOfAsset(q.svgArabWord->path().generic_string());
+  return item;
 }
 
 }  // namespace taman

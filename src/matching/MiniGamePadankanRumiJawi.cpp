@@ -1,5 +1,6 @@
 #include "matching/MiniGamePadankanRumiJawi.hpp"
 
+#include "learning/LearningRecord.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/render/VectorRenderer.hpp"
 #include "platform/render/WorldText.hpp"
@@ -32,6 +33,14 @@ void MiniGamePadankanRumiJawi::FillRow(SceneObject& row, std::size_t index) {
 void MiniGamePadankanRumiJawi::FillCardLabel(SceneObject& label, std::size_t index) {
   if (auto* picture = label.GetComponent<VectorRenderer>())
     picture->picture = sampleQuestions[index].svgArabWord;
+}
+
+std::string MiniGamePadankanRumiJawi::ItemOfEntry(std::size_t index) const {
+  const SampleQuestion& q = sampleQuestions[index];
+  std::string item =
+      q.audioAlphabet ? ItemOfAsset(q.audioAlphabet->file().generic_string()) : std::string();
+  if (item.empty() && q.svgArabWord) item = ItemOfAsset(q.svgArabWord->path().generic_string());
+  return item;
 }
 
 }  // namespace taman

@@ -30,6 +30,7 @@ class MiniGamePadankanRumiJawi : public LineMatchingBoard {
   [[nodiscard]] std::size_t poolSize() const override { return sampleQuestions.size(); }
   void FillRow(SceneObject& row, std::size_t index) override;
   void FillCardLabel(SceneObject& label, std::size_t index) override;
+  [[nodiscard]] std::string ItemOfEntry(std::size_t index) const override;
 };
 
 }  // namespace taman

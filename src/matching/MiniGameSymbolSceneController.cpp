@@ -1,5 +1,6 @@
 #include "matching/MiniGameSymbolSceneController.hpp"
 
+#include "learning/LearningRecord.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/render/WorldText.hpp"
 #include "platform/ui/Text.hpp"
@@ -35,6 +36,11 @@ void MiniGameSymbolSceneController::FillRow(SceneObject& row, std::size_t index)
 
 void MiniGameSymbolSceneController::FillCardLabel(SceneObject& label, std::size_t index) {
   ShowText(label, sampleQuestions[index].name);
+}
+
+std::string MiniGameSymbolSceneController::ItemOfEntry(std::size_t index) const {
+  const SampleQuestion& q = sampleQuestions[index];
+  return q.audioAlphabet ? ItemOfAsset(q.audioAlphabet->file().generic_string()) : std::string();
 }
 
 }  // namespace taman

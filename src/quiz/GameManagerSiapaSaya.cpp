@@ -7,9 +7,11 @@
 #include "flashcards/CardParts.hpp"
 #include "flashcards/FireworksShow.hpp"
 #include "flashcards/ParticleBurst.hpp"
+#include "learning/Practice.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/render/VectorRenderer.hpp"
+#include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenSystem.hpp"
 #include "platform/ui/GridLayoutGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -197,8 +199,18 @@ SceneObject* GameManagerSiapaSaya::BuildQuestion(Look look) {
   CardParts parts(*this);
   SceneObject* question =
       parts.CloneAtParent(pictureGo, "pictureGo", parentPicture, "parentPicture");
-  // Each question draws afresh: a card may come again, even twice in a row.
-  flashCardIndex = world().random().Range(0, static_cast<int>(flashCard.size()));
+  // Each question draws afresh: a card may come again, even twice in a row. Following the
+  // child's progress, the record chooses instead.
+  if (Practice::On(world())) {
+    std::vector<std::string> items;
+    for (int c = 0; c < static_cast<int>(flashCard.size()); ++c) items.push_back(ItemOf(c));
+    flashCardIndex = std::max(0, Practice(world(), world().scenes().activeSceneName())
+                                     .PickOne(items, world().random()));
+  } else {
+    flashCardIndex = world().random().Range(0, static_cast<int>(flashCard.size()));
+  }
+  wrongAtQuestion_ = totalWrongAnswer;
+  askedAt_ = world().time().time;
   if (question) FillQuestion(*question, look);
   return question;
 }
@@ -349,7 +361,24 @@ void GameManagerSiapaSaya::CorrectAnswerAlphabetMatching(int id) {
 
 void GameManagerSiapaSaya::CorrectAnswerSiapaSaya() { StartRoutine(IECorrectAnswer()); }
 
+std::string GameManagerSiapaSaya::ItemOf(int card) const {
+  if (card < 0 || static_cast<std::size_t>(card) >= flashCard.size()) return {};
+  const FlashCard& c = flashCard[static_cast<std::size_t>(card)];
+  if (c.audioAlphabet)
+    if (std::string item = ItemOfAsset(c.audioAlphabet->file().generic_string()); !item.empty())
+      return item;
+  if (c.name.empty()) return {};
+  switch (gameType) {
+    case GameType::siapaSaya: return ItemId("kata", c.name);
+    case GameType::colorMatching: return ItemId("warna", c.name);
+    default: return ItemId("rumi", LowerCase(c.name));
+  }
+}
+
 void GameManagerSiapaSaya::CorrectAnswer() {
+  Practice(world(), world().scenes().activeSceneName())
+      .Answer(ItemOf(flashCardIndex), totalWrongAnswer == wrongAtQuestion_,
+              world().time().time - askedAt_);
   SpawnParticleEffect(kCorrectBurstAt, kCorrectBurst);
   if (Ref<PlayAudio> player = PlayAudio::Instance()) player->PlayAudioClip(clipConfettiBlast);
   ++totalCorrectAnswer;

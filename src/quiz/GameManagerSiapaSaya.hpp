@@ -144,6 +144,10 @@ class GameManagerSiapaSaya : public Component {
   void CorrectAnswer();
   void StartStarAward();
   void Fault(const std::string& what) const;
+  // The content item of a card, as the learning record names it.
+  [[nodiscard]] std::string ItemOf(int card) const;
+  int wrongAtQuestion_ = 0;  // wrong taps before this question
+  double askedAt_ = 0;       // scene time the question was drawn
 
   static inline Ref<GameManagerSiapaSaya> instance;
 };

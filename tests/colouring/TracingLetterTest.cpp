@@ -8,6 +8,7 @@
 
 #include "ColouringTestSupport.hpp"
 #include "colouring/TracingLetterController.hpp"
+#include "learning/LearningRecord.hpp"
 #include "platform/audio/SoundSource.hpp"
 #include "platform/canvas/ColoringCanvas.hpp"
 #include "platform/canvas/LineSettings.hpp"
@@ -161,6 +162,26 @@ TEST_F(TracingLetter, TheToleranceGrowsWithTheBrush) {
   settings->SetScale(8);
   Draw(beside);
   EXPECT_EQ(coach->strokesTraced(), 1u) << "and near enough for a thick one";
+}
+
+// A traced letter is an answer in the learning record: right at the first try only when no
+// stroke went uncounted on the way.
+TEST_F(TracingLetter, ATracedLetterIsAnAnswerOfTheLearningRecord) {
+  auto owned = LearningRecord::InMemory();
+  LearningRecord& record = *owned;
+  LearningRecord::Attach(*w, std::move(owned));
+  Draw({body.rbegin(), body.rend()});
+  Draw(body);
+  EXPECT_TRUE(record.Answers("1").empty()) << "half a letter is no answer yet";
+  Draw({dot.front() + Vector2{6, -4}});
+  ASSERT_TRUE(coach->letterTraced());
+  const std::vector<Answer> answers = record.Answers("1");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].item, "jawi:ba");
+  EXPECT_EQ(answers[0].activity, "buku menulis");
+  EXPECT_FALSE(answers[0].firstTry);
+  EXPECT_GT(answers[0].seconds, 0);
+  EXPECT_EQ(record.Box("1", "jawi:ba").box, 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "LettersTestKit.hpp"
+#include "learning/LearningRecord.hpp"
 #include "letters/KumpulHurufRound.hpp"
 #include "letters/KumpulHurufWords.hpp"
 #include "platform/PreferenceStore.hpp"
@@ -112,10 +113,10 @@ TEST(KumpulHurufWords, TheShippedTablesSpellEveryJawiWordWithKnownLetters) {
         script, 3, 6, &error, &skipped);
     EXPECT_EQ(error, "");
     EXPECT_GE(words.size(), 20u);
-    // Only length leaves a word out (rama-rama's hyphen is no letter); a Jawi letter missing
-    // from jawi.tsv would silently shorten the game's word list.
+    // Only length leaves a word out (rama-rama's dash and Jawi ٢ are no letters); a Jawi letter
+    // missing from jawi.tsv would silently shorten the game's word list.
     for (const std::string& why : skipped) {
-      if (why.rfind("rama-rama", 0) != 0) {
+      if (why.rfind("rama_rama:", 0) != 0) {
         EXPECT_THAT(why, HasSubstr("letters, outside"));
       }
     }
@@ -312,6 +313,70 @@ TEST_F(Round, ASceneWhoseRoundCannotBeMadeIsRefused) {
     EXPECT_FALSE(w.scenes().LoadFile(file, "edited"));
     EXPECT_THAT(w.scenes().lastError(), HasSubstr(f.message));
     EXPECT_THAT(w.scenes().lastError(), HasSubstr("KumpulHurufRound"));
+  }
+}
+
+}  // namespace
+}  // namespace taman::letterstest
+
+namespace taman::letterstest {
+namespace {
+
+// Recorded from this fixture at seed 11 before the rounds knew of the learning record.
+constexpr const char* kRoundsBefore =
+    "ikan ubi buku batu ikan buku ubi batu buku ubi ikan buku ";
+
+TEST_F(Round, SwitchOffTheSeedReplaysTheRoundsItAlwaysPlayed) {
+  std::string ids;
+  for (int i = 0; i < 12; ++i) {
+    Load("kumpul_round");
+    ids += TheRound().word().id + " ";
+  }
+  EXPECT_EQ(ids, kRoundsBefore);
+}
+
+TEST_F(Round, EachWordCollectedIsAnAnswerAndAMissedOneComesBackFollowingProgress) {
+  std::int64_t now = 1'800'000'000'000;
+  auto owned = LearningRecord::InMemory([&now] { return now; });
+  LearningRecord& record = *owned;
+  LearningRecord::Attach(w, std::move(owned));
+  w.prefs().SetInt(kFollowProgressKey, 1);
+  std::vector<std::string> ids;
+  std::vector<bool> missed;
+  for (int i = 0; i < 9; ++i) {
+    Load("kumpul_round");
+    const std::string id = TheRound().word().id;
+    ids.push_back(id);
+    // A word met for the first time has a letter that gets past the child.
+    const bool miss = std::find(ids.begin(), ids.end() - 1, id) == ids.end() - 1;
+    missed.push_back(miss);
+    if (miss) Game().lettersMissed = 1;
+    w.Step(kDt);
+    for (std::size_t k = 0; k < TheRound().word().letters.size(); ++k) Game().CheckAnswer();
+    w.Step(kDt);
+    now += 60'000;
+  }
+  std::string all;
+  for (const auto& id : ids) all += id + " ";
+  const std::vector<taman::Answer> answers = record.Answers("1");
+  ASSERT_EQ(answers.size(), ids.size()) << all;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_EQ(answers[i].item, "kata:" + ids[i]);
+    EXPECT_EQ(answers[i].firstTry, !missed[i]) << "round " << i;
+    EXPECT_EQ(answers[i].activity, "kumpul_round");
+    // The rule of the game still holds: not one of the last two words.
+    if (i >= 1) {
+      EXPECT_NE(ids[i], ids[i - 1]) << all;
+    }
+    if (i >= 2) {
+      EXPECT_NE(ids[i], ids[i - 2]) << all;
+    }
+  }
+  // Missed at round r, kept back for two rounds, then it is the first to come back.
+  for (std::size_t i = 0; i + 3 < ids.size(); ++i) {
+    if (missed[i]) {
+      EXPECT_EQ(ids[i + 3], ids[i]) << "round " << i << ": " << all;
+    }
   }
 }
 
