@@ -99,6 +99,14 @@ int main(int argc, char** argv) {
   World world(std::move(options));
   world.log().SetSink([](const std::string& line) { std::printf("log: %s\n", line.c_str()); });
   if (!profilesNotice.empty()) world.log().Write(profilesNotice);
+  // Every child's answers, in one file of their own beside the preferences; a headless run
+  // keeps them in memory, as it leaves the user's preferences alone.
+  std::string recordNotice;
+  LearningRecord::Attach(world, cl.headless ? LearningRecord::InMemory()
+                                            : LearningRecord::Open(AppPaths::UserDataDir() /
+                                                                       LearningRecord::kFileName,
+                                                                   &recordNotice));
+  if (!recordNotice.empty()) world.log().Write(recordNotice);
   session.SetOnChildChanged([&world](int id) {
     LearningRecord::Of(world).SetCurrentChild(std::to_string(id));
   });
