@@ -179,3 +179,22 @@ if(TARGET taman)
   set_tests_properties(e2e.app_two_children PROPERTIES TIMEOUT 60
                        ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg-two-children)
 endif()
+# Paintings saved out of the colouring book into a pictures folder of the test's own (emptied
+# first): a tap with nothing changed saves no copy, seven paintings keep the last five, two of
+# them making room; and a pictures folder that is a file is named in one line.
+if(TARGET taman)
+  add_test(NAME e2e.app_mewarna_simpan_clean
+           COMMAND ${CMAKE_COMMAND} -E rm -rf ${e2e_out}/pictures-simpan ${e2e_out}/xdg-simpan)
+  set_tests_properties(e2e.app_mewarna_simpan_clean PROPERTIES FIXTURES_SETUP simpan)
+  taman_e2e(app_mewarna_simpan 0
+            "log: painting saved: [^\n]*/pictures-simpan/Taman/kucing-20[0-9-]+\\.png \\(already, as it is now\\).*\\(the oldest, kucing-20[0-9-]+\\.png, made room\\)\n.*made room"
+            "--headless|--scene|menu mewarna|--script|${e2e_dir}/app/mewarna_simpan.script")
+  set_tests_properties(e2e.app_mewarna_simpan PROPERTIES FIXTURES_REQUIRED simpan ENVIRONMENT
+                       "XDG_PICTURES_DIR=${e2e_out}/pictures-simpan;XDG_DATA_HOME=${e2e_out}/xdg-simpan")
+  taman_e2e(app_mewarna_simpan_gagal 0
+            "log: painting not saved: cannot save into [^\n]*/simpan-not-a-folder/Taman: [^\n]*; it stays on its page"
+            "--headless|--scene|menu mewarna|--script|${e2e_dir}/app/mewarna_simpan_gagal.script"
+            -DGARBAGE=${e2e_out}/simpan-not-a-folder)
+  set_tests_properties(e2e.app_mewarna_simpan_gagal PROPERTIES ENVIRONMENT
+                       "XDG_PICTURES_DIR=${e2e_out}/simpan-not-a-folder;XDG_DATA_HOME=${e2e_out}/xdg-simpan-gagal")
+endif()

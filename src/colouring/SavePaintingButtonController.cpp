@@ -97,6 +97,7 @@ void SavePaintingButtonController::OnButtonClick() {
     return;
   }
   std::string line = "painting saved: " + saved->picture.string();
+  if (saved->unchanged) line += " (already, as it is now)";
   for (const std::filesystem::path& dropped : saved->dropped)
     line += " (the oldest, " + dropped.filename().string() + ", made room)";
   world().log().Write(line);

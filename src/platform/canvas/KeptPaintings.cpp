@@ -111,10 +111,28 @@ std::optional<KeptPaintings::Saved> KeptPaintings::Save(const PaintingStore::Job
   std::error_code ec;
   fs::create_directories(pictures_, ec);
   if (ec) return fail(ec.message());
+  if (const std::vector<Entry> before = List(); !before.empty() && job.paint) {
+    std::string unusable;
+    const std::optional<PixelImage> newest =
+        Open(before[0], job.paint->width(), job.paint->height(), &unusable);
+    if (newest && *newest == *job.paint) {
+      Saved same;
+      same.picture = before[0].picture;
+      same.unchanged = true;
+      return same;
+    }
+  }
   std::tm local{};
   localtime_r(&now, &local);
+  // After the highest number of this minute, not in a gap a dropped one left: the numbers keep
+  // the order the paintings were made in.
+  const std::optional<Named> first = Parse(FileName(stem_, local, 1));
+  int n = 1;
+  for (fs::directory_iterator it(pictures_, ec), end; first && !ec && it != end; it.increment(ec))
+    if (auto named = Parse(it->path().filename().string()); named && named->stamp == first->stamp)
+      n = std::max(n, named->n + 1);
   fs::path picture;
-  for (int n = 1;; ++n) {
+  for (;; ++n) {
     picture = pictures_ / FileName(stem_, local, n);
     if (!fs::exists(fs::symlink_status(picture, ec))) break;
   }

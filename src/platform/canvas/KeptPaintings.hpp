@@ -39,9 +39,11 @@ class KeptPaintings {
     std::filesystem::path picture;
     std::vector<std::filesystem::path> dropped;  // pictures removed to keep `keep`
     std::string warning;  // the picture is saved, but it cannot be opened again: why
+    bool unchanged = false;  // the newest kept one is this painting already: nothing written
   };
   // Saves `job`'s painting as of `now`; nullopt with `error` (naming the folder) when the picture
-  // could not be written, in which case nothing was removed.
+  // could not be written, in which case nothing was removed. The same painting as the newest
+  // kept one is not saved again (a child tapping twice would push the older ones out).
   std::optional<Saved> Save(const PaintingStore::Job& job, std::time_t now, std::string* error);
   // The paint layer of `entry`, when it is there and `width` x `height`.
   [[nodiscard]] static std::optional<PixelImage> Open(const Entry& entry, int width, int height,
