@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/FamilyVoices.hpp"
 #include "frontend/AppPaths.hpp"
+#include "frontend/AudioCapture.hpp"
 #include "frontend/CommandLine.hpp"
 #include "frontend/FrameLoop.hpp"
 #include "frontend/Script.hpp"
@@ -96,8 +98,13 @@ int main(int argc, char** argv) {
   options.screenHeight = cl.height;
   // Log lines show up as they happen, also when stdout is a pipe.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  const auto printLine = [](const std::string& line) { std::printf("log: %s\n", line.c_str()); };
   World world(std::move(options));
-  world.log().SetSink([](const std::string& line) { std::printf("log: %s\n", line.c_str()); });
+  world.log().SetSink(printLine);
+  // The family's recorded narration lives in the user's data folder; the microphone is opened
+  // only while a parent records.
+  FamilyVoices::SetFolder(AppPaths::UserDataDir() / "voices" / "keluarga");
+  world.platform().openMicrophone = [](std::string& why) { return AudioCapture::Open(why); };
   if (!profilesNotice.empty()) world.log().Write(profilesNotice);
   // Every child's answers, in one file of their own beside the preferences; a headless run
   // keeps them in memory, as it leaves the user's preferences alone.

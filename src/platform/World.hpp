@@ -41,6 +41,7 @@ struct FrameTime {
 struct PlatformHooks {
   std::function<void()> quit;
   std::function<bool(const std::string& url)> openUrl;
+  std::function<std::unique_ptr<AudioInput>(std::string& why)> openMicrophone;
 };
 
 class World {
