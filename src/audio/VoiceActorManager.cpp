@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/FamilyVoices.hpp"
 #include "platform/Assets.hpp"
 #include "platform/World.hpp"
 #include "shell/PrefKeys.hpp"
@@ -14,7 +15,9 @@ TAMAN_REGISTER_ENUM(VoiceActorManager::VoiceActor, {{"Tamsa", 0}, {"Dorvi", 1}, 
 void VoiceActorManager::Describe(TypeBuilder<VoiceActorManager>& t) {
   t.Field("voiceActorId", &VoiceActorManager::voiceActorId);
   t.Field("voiceActor", &VoiceActorManager::voiceActor);
+  t.Field("familyVoice", &VoiceActorManager::familyVoice);
   t.Operation("SetVoiceActor", &VoiceActorManager::SetVoiceActor);
+  t.Operation("ChooseFamilyVoice", &VoiceActorManager::ChooseFamilyVoice);
   t.Operation("GetVoiceActor", &VoiceActorManager::GetVoiceActor);
 }
 TAMAN_REGISTER_COMPONENT(VoiceActorManager);
@@ -23,6 +26,7 @@ void VoiceActorManager::Awake() { instance = Ref<VoiceActorManager>(this); }
 
 void VoiceActorManager::Start() {
   PreferenceStore& prefs = world().prefs();
+  familyVoice = IsOn(prefs, kFamilyVoice);
   if (!Has(prefs, kVoiceActor)) {
     Set(prefs, kVoiceActor, 0);
     voiceActorId = 0;
@@ -41,7 +45,20 @@ void VoiceActorManager::SetVoiceActor(int id) {
   voiceActor = static_cast<VoiceActor>(id);
   Set(world().prefs(), kVoiceActor, id);
   voiceActorId = id;
+  if (familyVoice || Has(world().prefs(), kFamilyVoice)) Set(world().prefs(), kFamilyVoice, 0);
+  familyVoice = false;
 }
+
+void VoiceActorManager::ChooseFamilyVoice() {
+  PreferenceStore& prefs = world().prefs();
+  // The fallback voice is stored too, so a fresh install that picks the family first has one.
+  if (!IsVoiceId(Get(prefs, kVoiceActor)) || !Has(prefs, kVoiceActor))
+    Set(prefs, kVoiceActor, voiceActorId);
+  Set(prefs, kFamilyVoice, 1);
+  familyVoice = true;
+}
+
+bool VoiceActorManager::FamilyVoiceChosen(World& world) { return IsOn(world.prefs(), kFamilyVoice); }
 
 int VoiceActorManager::GetVoiceActor() { return Get(world().prefs(), kVoiceActor); }
 
@@ -52,8 +69,11 @@ AudioClipRef VoiceActorManager::InChosenVoice(World& world, AudioClipRef clip) {
   int spoken = -1;
   for (int id = 0; id < kVoiceCount; ++id)
     if (voiceFolder.filename() == kVoiceFolders[id]) spoken = id;
+  if (spoken < 0) return clip;
+  if (FamilyVoiceChosen(world))
+    if (AudioClipRef recording = FamilyVoices::RecordingFor(world, clip->file())) return recording;
   const int chosen = Get(world.prefs(), kVoiceActor);
-  if (spoken < 0 || !IsVoiceId(chosen) || chosen == spoken) return clip;
+  if (!IsVoiceId(chosen) || chosen == spoken) return clip;
   // Asset lookup takes an absolute path as it is; the cache then keeps the clip.
   const std::filesystem::path sibling =
       voiceFolder.parent_path() / kVoiceFolders[chosen] / clip->file().filename();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/FamilyVoices.hpp"
 #include "audio/VoiceActorManager.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
@@ -30,7 +31,9 @@ std::string_view SceneControllerKenalHuruf::VoiceName(int voiceActor) noexcept {
 void SceneControllerKenalHuruf::Update() {
   const Ref<VoiceActorManager> voices = VoiceActorManager::Instance();
   if (!voices) return;
-  const int id = voices->voiceActorId;
+  // A fourth button, where the scene has one, stands for the family's recordings.
+  const bool family = voices->familyVoice;
+  const int id = family ? VoiceActorManager::kVoiceCount : voices->voiceActorId;
   for (std::size_t i = 0; i < buttonVoiceOver.size(); ++i) {
     const bool used = static_cast<int>(i) == id;
     SceneObject* button = buttonVoiceOver[i].get();
@@ -43,7 +46,8 @@ void SceneControllerKenalHuruf::Update() {
                           " has no label on its child 0");
     }
     if (used && textNameVo)
-      textNameVo->SetText(std::string(VoiceName(static_cast<int>(voices->voiceActor))));
+      textNameVo->SetText(std::string(family ? FamilyVoices::kNarratorName
+                                             : VoiceName(static_cast<int>(voices->voiceActor))));
   }
 }
 

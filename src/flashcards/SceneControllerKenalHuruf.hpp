@@ -22,7 +22,8 @@ class SceneControllerKenalHuruf : public Component {
   static constexpr std::string_view kAvailable = "Available";
 
   Ref<Text> textNameVo;                     // the selected voice's name
-  std::vector<Ref<SceneObject>> buttonVoiceOver;  // button i stands for voice i; child 0: label
+  // Button i stands for voice i, a fourth for the family's recordings; child 0: label.
+  std::vector<Ref<SceneObject>> buttonVoiceOver;
 
   void Update() override;
 

@@ -37,7 +37,10 @@ struct FrameTime {
   std::uint64_t frameCount = 0;
 };
 
-// What the world asks of the desktop: leaving the app and opening links outside it.
+class AudioInput;
+
+// What the world asks of the desktop: leaving the app, opening links outside it, and a
+// microphone (none when unset; `why` then says what is missing).
 struct PlatformHooks {
   std::function<void()> quit;
   std::function<bool(const std::string& url)> openUrl;

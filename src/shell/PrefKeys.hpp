@@ -32,6 +32,9 @@ inline constexpr std::string_view kMusicPausePlaying = "Is Playing";
 
 // Narration and clip playback.
 inline constexpr IntKey kVoiceActor{"Voice Actor"};  // 0 Tamsa, 1 Dorvi, 2 Vessa
+// Switch: 1 while the family's recordings narrate ("Voice Actor" then names the voice that
+// speaks what they did not record).
+inline constexpr IntKey kFamilyVoice{"Family Voice"};
 inline constexpr IntKey kAudioClipId{"Audio Clip Id"};
 
 // Star wallet and unlockables.

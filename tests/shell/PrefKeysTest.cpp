@@ -20,6 +20,7 @@ TEST(PrefKeys, EveryFixedKeyHasItsOwnName) {
       kSfxStatus.name,
       kMusicPause.name,
       kVoiceActor.name,
+      kFamilyVoice.name,
       kAudioClipId.name,
       kTotalStarCollected.name,
       kCurrentColoringMenu.name,
