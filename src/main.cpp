@@ -23,6 +23,7 @@
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Screen.hpp"
 #include "shell/ChildSession.hpp"
+#include "shell/PlayTime.hpp"
 
 #ifndef TAMAN_VERSION
 #define TAMAN_VERSION "0"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     LearningRecord::Of(world).SetCurrentChild(std::to_string(id));
   });
   session.Begin(world);  // before anything reads the store
+  PlayTimeKeeper::Ensure(world);  // counts play in activities against the daily limit
   // Headless, full screen is the whole --size: the picture a screen of that size would show.
   if (CommandLine::StartFullScreen(cl.fullScreen, world.prefs()))
     world.screen().SetResolution(cl.width, cl.height, true);

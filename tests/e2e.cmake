@@ -77,10 +77,11 @@ if(TARGET taman)
             "--headless|--scene|menu mewarna|--script|${e2e_dir}/app/mewarna.script")
   taman_e2e(app_menulis 0 "log: Scale size = 8"
             "--headless|--scene|menu menulis|--script|${e2e_dir}/app/menulis.script")
-  # The shop: a priced page refused with an empty wallet; the page priced 0 open without buying,
-  # and its back arrow and the back key both return to the shop.
+  # The shop: a purchase behind the grown-ups' gate (the seed fixes its sum), a priced page
+  # refused with an empty wallet; the page priced 0 open without buying, and its back arrow and
+  # the back key both return to the shop.
   taman_e2e(app_kedai 0 "log: not enough star"
-            "--headless|--scene|kedai|--script|${e2e_dir}/app/kedai.script")
+            "--headless|--scene|kedai|--seed|5|--script|${e2e_dir}/app/kedai.script")
   set_tests_properties(e2e.app_mewarna e2e.app_menulis e2e.app_kedai PROPERTIES
                        ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg)
   # The colour and first-word cards, stepped through every card (auto-play on the colours).

@@ -78,7 +78,18 @@ bool InputMapper::Handle(const SDL_Event& e, Input& input) {
         input.QueueBackKey();
         return true;
       }
+      if (e.key.keysym.sym == SDLK_BACKSPACE) {
+        input.QueueEraseKey();
+        return true;
+      }
+      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+        input.QueueEnterKey();
+        return true;
+      }
       return false;
+    case SDL_TEXTINPUT:
+      input.QueueText(e.text.text);
+      return true;
     default:
       return false;
   }

@@ -1,7 +1,7 @@
 // InputMapper: SDL events to the engine's input queue. The left mouse button and the first
 // finger down are the primary pointer; every finger is also reported as a touch. Positions are
 // turned into drawable pixels with the origin at the bottom-left. Escape and the Android back key
-// are the back key.
+// are the back key; typed text, Backspace and Enter go to the engine's text input.
 #pragma once
 
 #include <SDL.h>

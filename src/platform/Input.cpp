@@ -8,6 +8,11 @@ void Input::QueuePointerDown(Vector2 screen, int pointerId) {
 void Input::QueuePointerMove(Vector2 screen) { queue_.push_back({RawEvent::Kind::Move, screen}); }
 void Input::QueuePointerUp() { queue_.push_back({RawEvent::Kind::Up, {}}); }
 void Input::QueueBackKey() { queue_.push_back({RawEvent::Kind::Back, {}}); }
+void Input::QueueText(std::string utf8) {
+  queue_.push_back({RawEvent::Kind::Text, {}, -1, std::move(utf8)});
+}
+void Input::QueueEraseKey() { queue_.push_back({RawEvent::Kind::Erase, {}}); }
+void Input::QueueEnterKey() { queue_.push_back({RawEvent::Kind::Enter, {}}); }
 void Input::QueueTouches(std::vector<Touch> touches) {
   pendingTouches_ = std::move(touches);
   touchesQueued_ = true;
@@ -36,6 +41,15 @@ void Input::Sample() {
         break;
       case RawEvent::Kind::Back:
         state_.backKeyDown = true;
+        break;
+      case RawEvent::Kind::Text:
+        state_.text += e.text;
+        break;
+      case RawEvent::Kind::Erase:
+        ++state_.eraseKeyDowns;
+        break;
+      case RawEvent::Kind::Enter:
+        state_.enterKeyDown = true;
         break;
     }
   }

@@ -3,6 +3,7 @@
 // the start of the frame, so every component of a frame sees the same input.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Math.hpp"
@@ -26,6 +27,11 @@ struct InputState {
   std::vector<Touch> touches;
   bool pointerOverUI = false;  // filled in by the pointer router
   int pointerId = 0;           // -1 for the mouse, else the finger of the primary touch
+  // Typed text (a parent writing a name): the characters typed during this frame (UTF-8), and
+  // how often the erase key and the enter key went down.
+  std::string text;
+  int eraseKeyDowns = 0;
+  bool enterKeyDown = false;
 };
 
 class Input {
@@ -35,6 +41,9 @@ class Input {
   void QueuePointerMove(Vector2 screen);
   void QueuePointerUp();
   void QueueBackKey();
+  void QueueText(std::string utf8);
+  void QueueEraseKey();
+  void QueueEnterKey();
   // Replaces the touches reported from the next frame on (the front end's finger list).
   void QueueTouches(std::vector<Touch> touches);
 
@@ -48,9 +57,10 @@ class Input {
 
  private:
   struct RawEvent {
-    enum class Kind { Down, Move, Up, Back } kind;
+    enum class Kind { Down, Move, Up, Back, Text, Erase, Enter } kind;
     Vector2 position;
     int pointerId = -1;
+    std::string text = {};
   };
   std::vector<RawEvent> queue_;
   std::vector<Touch> pendingTouches_;

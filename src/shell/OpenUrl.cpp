@@ -2,6 +2,7 @@
 
 #include "platform/OutsideLink.hpp"
 #include "platform/World.hpp"
+#include "shell/ParentGate.hpp"
 
 namespace taman {
 
@@ -30,7 +31,13 @@ void OpenUrl::OpenURL(std::string url) {
                   "': only http, https and mailto links open outside the app");
     return;
   }
-  if (!w.OpenUrl(url)) w.log().Write("OpenURL: the desktop could not open '" + url + "'");
+  // A link leaves the app only past the grown-ups' gate: a child must not land in a browser.
+  const bool asked = ParentGate::Ask(w, [&w, url] {
+    if (!w.OpenUrl(url)) w.log().Write("OpenURL: the desktop could not open '" + url + "'");
+  });
+  if (!asked)
+    w.log().Write("OpenURL: '" + Printable(url) +
+                  "' stays closed: the scene has no parents' gate to ask");
 }
 
 }  // namespace taman

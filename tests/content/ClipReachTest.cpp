@@ -226,12 +226,12 @@ TEST(ClipReach, EveryGeneratedNarrationClipIsReachableFromAShippedScene) {
       if (!line.empty()) (voiced ? voicedLines : singleLines).insert(line);
     }
 
-  // Lines that wait for a scene outside the flash cards: home greets and bids farewell with the
-  // single-voice clips of tools/narration/clips.tsv (hello_selamat_datang, jumpa_lagi), which say
-  // the same words. Once home names these three-voice lines instead, they leave this list and
-  // those two single clips become the unheard ones. The list cannot go stale: a line on it that
-  // a scene reaches, or that the build no longer makes, fails below.
-  const std::set<std::string> awaitingHome = {"ucapan_selamat_datang", "ucapan_jumpa_lagi"};
+  // A line that waits for a scene outside the flash cards: home greets with the single-voice
+  // clip of tools/narration/clips.tsv (hello_selamat_datang), which says the same words. Once home
+  // names this three-voice line instead, it leaves this list and that single clip becomes the
+  // unheard one. (ucapan_jumpa_lagi left it: the rest screen says it.) The list cannot go stale:
+  // a line on it that a scene reaches, or that the build no longer makes, fails below.
+  const std::set<std::string> awaitingHome = {"ucapan_selamat_datang"};
   for (const std::string& line : awaitingHome)
     EXPECT_FALSE(voicedLines.count(line)) << line << " is reached now: take it off the list";
 

@@ -1,10 +1,11 @@
-// OpenUrl hands web and mail links to the desktop and refuses everything else with a log line.
+// OpenUrl hands web and mail links to the desktop, once a parent has passed the gate, and refuses
+// everything else with a log line.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ShellTestSupport.hpp"
+#include "GateTestKit.hpp"
 #include "shell/OpenUrl.hpp"
 
 namespace taman::testing {
@@ -19,6 +20,7 @@ TEST_F(FixtureWorld, OnlyHttpHttpsAndMailtoReachTheOpener) {
     return true;
   };
   auto& opener = w.CreateObject("Links").AddComponent<OpenUrl>();
+  w.CreateObject("ParentGate").AddComponent<ParentGate>();
   const struct {
     std::string url;
     bool allowed;
@@ -64,10 +66,14 @@ TEST_F(FixtureWorld, OnlyHttpHttpsAndMailtoReachTheOpener) {
     opened.clear();
     w.log().Clear();
     opener.OpenURL(c.url);
+    w.Step(kDt);
     if (c.allowed) {
+      EXPECT_TRUE(opened.empty()) << "not before the gate";
+      PassGate(w);
       ASSERT_EQ(opened.size(), 1u);
       EXPECT_EQ(opened[0], c.url);
-      EXPECT_TRUE(w.log().lines().empty());
+      for (const std::string& line : w.log().lines())
+        EXPECT_EQ(line.rfind("OpenURL", 0), std::string::npos) << line;
     } else {
       EXPECT_TRUE(opened.empty());
       ASSERT_EQ(w.log().lines().size(), 1u);
@@ -79,9 +85,12 @@ TEST_F(FixtureWorld, OnlyHttpHttpsAndMailtoReachTheOpener) {
 
 TEST_F(FixtureWorld, AnOpenerThatFailsIsLogged) {
   w.platform().openUrl = [](const std::string&) { return false; };
+  w.CreateObject("ParentGate").AddComponent<ParentGate>();
   w.CreateObject("Links").AddComponent<OpenUrl>().OpenURL("https://example.org");
-  ASSERT_EQ(w.log().lines().size(), 1u);
-  EXPECT_NE(w.log().lines()[0].find("could not open"), std::string::npos);
+  w.Step(kDt);
+  PassGate(w);
+  ASSERT_FALSE(w.log().lines().empty());
+  EXPECT_NE(w.log().lines().back().find("could not open"), std::string::npos);
 }
 
 }  // namespace
