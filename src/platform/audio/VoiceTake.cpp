@@ -23,7 +23,9 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   Put16(out, static_cast<std::uint16_t>(v & 0xffff));
   Put16(out, static_cast<std::uint16_t>(v >> 16));
 }
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 }  // namespace
 
@@ -78,8 +80,9 @@ std::vector<std::uint8_t> EncodeWav16(const std::vector<float>& samples, int rat
   PutTag(out, "data");
   Put32(out, dataBytes);
   for (float s : samples) {
-    const float clamped = std::clamp(s, -1.0f, 1.0f);
-    const auto v = static_cast<std::int16_t>(std::lround(clamped * 32767.0f));
+    // Scaled as readers divide (by 32768), so a level reads back as it was written.
+    const long scaled = std::lround(static_cast<double>(s) * 32768.0);
+    const auto v = static_cast<std::int16_t>(std::clamp(scaled, -32768L, 32767L));
     Put16(out, static_cast<std::uint16_t>(v));
   }
   return out;
