@@ -1,5 +1,7 @@
 #include "colouring/KeptPaintingsController.hpp"
 
+#include <map>
+
 #include "audio/PlayAudio.hpp"
 #include "colouring/Thumbnail.hpp"
 #include "platform/FieldCodecs.hpp"
@@ -65,17 +67,26 @@ void KeptPaintingsController::Refresh() {
                         SavePaintingButtonController::LayersFolder(), page)
               .List();
 
-  // One thumbnail read per painting shown, in the button and its slot.
+  // One thumbnail read per painting shown, in the button and its slot; those shown before are
+  // not read again (a save adds one).
   std::vector<std::shared_ptr<const PixelImage>> thumbs;
+  std::map<std::filesystem::path, std::shared_ptr<const PixelImage>> read;
   SceneObject* s = slots.get();
   const std::size_t shown = std::min(kept_.size(), s ? s->childCount() : std::size_t(1));
   for (std::size_t i = 0; i < shown; ++i) {
+    const std::filesystem::path& file = kept_[i].thumbnail;
+    std::shared_ptr<const PixelImage> thumb;
+    if (auto it = thumbnails_.find(file); it != thumbnails_.end()) thumb = it->second;
     std::string error;
-    thumbs.push_back(Thumbnail::Read(kept_[i].thumbnail, &error));
-    if (!thumbs.back())
+    if (!thumb) thumb = Thumbnail::Read(file, &error);
+    if (!thumb)
       world().log().Write("kept painting " + kept_[i].picture.filename().string() +
                           ": no small picture to show: " + error);
+    else
+      read[file] = thumb;
+    thumbs.push_back(std::move(thumb));
   }
+  thumbnails_ = std::move(read);
   if (Image* image = picture.get()) {
     if (!thumbs.empty() && thumbs[0]) image->SetRasterPicture(thumbs[0]);
     image->object().SetActive(!thumbs.empty() && thumbs[0]);

@@ -6,6 +6,9 @@
 // and closes the panel. Depends on PlayAudio in the scene for its sounds.
 #pragma once
 
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,7 @@ class KeptPaintingsController : public Component {
   void Play(const AudioClipRef& clip);
 
   std::vector<KeptPaintings::Entry> kept_;
+  std::map<std::filesystem::path, std::shared_ptr<const PixelImage>> thumbnails_;  // shown now
 };
 
 }  // namespace taman

@@ -30,6 +30,8 @@ void SavePaintingButtonController::Describe(TypeBuilder<SavePaintingButtonContro
   t.Field("notSavedTitle", &SavePaintingButtonController::notSavedTitle);
   t.Field("notSavedDetail", &SavePaintingButtonController::notSavedDetail);
   t.Field("messageSeconds", &SavePaintingButtonController::messageSeconds);
+  t.Field("resultSeconds", &SavePaintingButtonController::resultSeconds);
+  t.Field("clipPress", &SavePaintingButtonController::clipPress);
   t.Operation("OnButtonClick", &SavePaintingButtonController::OnButtonClick);
 }
 TAMAN_REGISTER_COMPONENT(SavePaintingButtonController);
@@ -64,6 +66,10 @@ void SavePaintingButtonController::Start() {
 }
 
 void SavePaintingButtonController::Update() {
+  if (pending_.valid()) {
+    resultLeft_ -= world().time().deltaTime;
+    if (resultLeft_ <= 0) Finish(true);
+  }
   if (messageLeft_ <= 0) return;
   messageLeft_ -= world().time().deltaTime;
   // The kept paintings, opened, take the child's eye: the message has said its word.
@@ -72,7 +78,13 @@ void SavePaintingButtonController::Update() {
     if (SceneObject* m = message.get()) m->SetActive(false);
 }
 
+void SavePaintingButtonController::OnDestroy() {
+  // The files are finished either way; the log still says where they went.
+  if (pending_.valid()) Finish(false);
+}
+
 void SavePaintingButtonController::OnButtonClick() {
+  if (pending_.valid()) return;
   ColoringCanvas* canvas = Canvas.get();
   if (!canvas) {
     world().log().Write("SavePaintingButtonController on '" + object().name() +
@@ -85,25 +97,41 @@ void SavePaintingButtonController::OnButtonClick() {
   job.guide = c.guide();
   job.outline = c.outline();
   job.paper = c.paperColor();
-  const std::filesystem::path folder = FolderFor(folderName);
-  KeptPaintings paintings(folder, LayersFolder(), canvas->page() ? canvas->page()->name : "");
-  std::string error;
-  const std::optional<KeptPaintings::Saved> saved =
-      paintings.Save(job, std::time(nullptr), &error);
-  if (!saved) {
-    world().log().Write("painting not saved: " + error + "; it stays on its page");
-    Say(notSavedTitle, ForPeople(folder) + " " + notSavedDetail);
+  // Everything the thread needs is its own: the folders are looked up here, the layers are
+  // copies or never changed.
+  Outcome start;
+  start.folder = FolderFor(folderName);
+  KeptPaintings paintings(start.folder, LayersFolder(),
+                          canvas->page() ? canvas->page()->name : "");
+  pending_ = std::async(std::launch::async, [paintings = std::move(paintings),
+                                             job = std::move(job), start = std::move(start),
+                                             now = std::time(nullptr)]() mutable {
+    start.saved = paintings.Save(job, now, &start.error);
+    return std::move(start);
+  });
+  resultLeft_ = resultSeconds;
+  Play(clipPress);
+}
+
+void SavePaintingButtonController::Finish(bool show) {
+  const Outcome outcome = pending_.get();
+  if (!outcome.saved) {
+    world().log().Write("painting not saved: " + outcome.error + "; it stays on its page");
+    if (!show) return;
+    Say(notSavedTitle, ForPeople(outcome.folder) + " " + notSavedDetail);
     Play(clipNotSaved);
     return;
   }
-  std::string line = "painting saved: " + saved->picture.string();
-  if (saved->unchanged) line += " (already, as it is now)";
-  for (const std::filesystem::path& dropped : saved->dropped)
+  const KeptPaintings::Saved& saved = *outcome.saved;
+  std::string line = "painting saved: " + saved.picture.string();
+  if (saved.unchanged) line += " (already, as it is now)";
+  for (const std::filesystem::path& dropped : saved.dropped)
     line += " (the oldest, " + dropped.filename().string() + ", made room)";
   world().log().Write(line);
-  if (!saved->warning.empty())
-    world().log().Write("painting saved, but it cannot be opened again here: " + saved->warning);
-  Say(savedTitle, ForPeople(saved->picture));
+  if (!saved.warning.empty())
+    world().log().Write("painting saved, but it cannot be opened again here: " + saved.warning);
+  if (!show) return;
+  Say(savedTitle, ForPeople(saved.picture));
   Play(clipSaved);
   if (KeptPaintingsController* k = kept.get()) k->Refresh();
 }

@@ -5,15 +5,23 @@
 // went. One log line says the same ("painting saved: FILE"). When the folder cannot be written
 // the log line names it, the message says so gently, and the painting stays on its page as
 // always. Depends on PlayAudio in the scene for its sounds.
+//
+// The files are written on a thread of their own (about 100 ms for a page, which the frame cannot
+// spare); the result is shown `resultSeconds` of scene time after the press, the frame waiting
+// for the thread only if it is not done by then, so a run at a fixed frame rate sees it on the
+// same frame every time. A press while a save is under way is not another save.
 #pragma once
 
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <string>
 
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
 #include "platform/TypeRegistry.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "platform/canvas/KeptPaintings.hpp"
 
 namespace taman {
 
@@ -39,10 +47,14 @@ class SavePaintingButtonController : public Component {
   // Said after the folder when it cannot be written.
   std::string notSavedDetail = "tidak boleh ditulis. Lukisan masih selamat di sini.";
   float messageSeconds = 4;
+  float resultSeconds = 0.2f;
+  AudioClipRef clipPress;  // at once, before the result
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
   void OnButtonClick();
+  [[nodiscard]] bool saving() const noexcept { return pending_.valid(); }
 
   // The folder paintings go to: the pictures folder's `name` folder.
   [[nodiscard]] static std::filesystem::path FolderFor(const std::string& name);
@@ -52,10 +64,19 @@ class SavePaintingButtonController : public Component {
   [[nodiscard]] static std::string ForPeople(const std::filesystem::path& path);
 
  private:
+  struct Outcome {
+    std::filesystem::path folder;
+    std::optional<KeptPaintings::Saved> saved;
+    std::string error;
+  };
+  // Logs the outcome; shows it too unless the scene is going.
+  void Finish(bool show);
   void Say(const std::string& title, const std::string& detail);
   void Play(const AudioClipRef& clip);
 
   float messageLeft_ = 0;
+  std::future<Outcome> pending_;
+  float resultLeft_ = 0;
 };
 
 }  // namespace taman

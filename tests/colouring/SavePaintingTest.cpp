@@ -65,6 +65,14 @@ class SaveButton : public ::testing::TestWithParam<const char*> {
     w->input().QueuePointerUp();
     Steps(2);
   }
+  // A tap on the save button, and the frames until its result shows.
+  void Save() {
+    Tap("Canvas/Save");
+    const auto& save = *Obj("Canvas/Save").GetComponent<SavePaintingButtonController>();
+    EXPECT_TRUE(save.saving());
+    Steps(int(save.resultSeconds / kDt));
+    EXPECT_FALSE(save.saving()) << "shown " << save.resultSeconds << " s after the press";
+  }
   // A mouse stroke across the middle of the page.
   void Stroke(float dy) {
     w->input().QueuePointerDown(kPageCentre + Vector2{-80, dy}, -1);
@@ -109,7 +117,7 @@ TEST_P(SaveButton, ThePageGoesToThePicturesFolderWithASoundAndAMessageSayingWher
   EXPECT_FALSE(Active("Canvas/Saved"));
   EXPECT_FALSE(Obj("Canvas/Kept").GetComponent<Button>()->IsInteractable()) << "nothing kept yet";
   Stroke(0);
-  Tap("Canvas/Save");
+  Save();
 
   const std::vector<fs::path> files = Files(pictures / "Taman");
   ASSERT_EQ(files.size(), 1u);
@@ -144,10 +152,10 @@ TEST_P(SaveButton, ThePageGoesToThePicturesFolderWithASoundAndAMessageSayingWher
 
 TEST_P(SaveButton, AKeptPaintingComesBackOnThePageAsOneUndoStep) {
   Stroke(-60);
-  Tap("Canvas/Save");
+  Save();
   const PixelImage first = canvas->canvas().paint();
   Stroke(60);
-  Tap("Canvas/Save");
+  Save();
   const PixelImage second = canvas->canvas().paint();
   ASSERT_FALSE(first == second);
 
@@ -177,7 +185,7 @@ TEST_P(SaveButton, AFolderThatCannotBeWrittenIsNamedAndThePaintingStaysOnItsPage
   const fs::path folder = app.dir / "not-a-folder" / "Taman";
   Stroke(0);
   const PixelImage before = canvas->canvas().paint();
-  Tap("Canvas/Save");
+  Save();
 
   const std::string line = LogLineStarting("painting not saved: ");
   EXPECT_EQ(line.rfind("painting not saved: cannot save into " + folder.string() + ": ", 0), 0u)
