@@ -199,3 +199,25 @@ if(TARGET taman)
   set_tests_properties(e2e.app_mewarna_simpan_gagal PROPERTIES ENVIRONMENT
                        "XDG_PICTURES_DIR=${e2e_out}/simpan-not-a-folder;XDG_DATA_HOME=${e2e_out}/xdg-simpan-gagal")
 endif()
+# The family's own voice: a word recorded on the page 'suara keluarga' and heard on the word card,
+# with SDL's disk driver as the microphone reading a tone in silence that sox makes first; and the
+# page without a microphone (the driver pointed at a file that does not exist).
+if(TARGET taman)
+  find_program(SOX sox)
+  if(SOX)
+    set(family_dir ${e2e_out}/family-voice)
+    add_test(NAME e2e.app_family_voice_microphone
+             COMMAND sh -c "rm -rf '${family_dir}' && mkdir -p '${family_dir}' && '${SOX}' -n -r 22050 -c 1 -b 32 -e floating-point -t raw '${family_dir}/microphone.raw' synth 0.8 sine 330 vol 0.2 pad 0.5 1.0")
+    set_tests_properties(e2e.app_family_voice_microphone PROPERTIES FIXTURES_SETUP family_voice)
+    taman_e2e(app_family_voice 0 "log: narration: kata/kuda in the family's voice"
+              "--headless|--scene|suara keluarga|--script|${e2e_dir}/app/family_voice.script")
+    taman_e2e(app_family_voice_no_microphone 0 "log: keluarga: cannot record: no microphone"
+              "--headless|--scene|suara keluarga|--script|${e2e_dir}/app/family_voice_no_microphone.script")
+    set_tests_properties(e2e.app_family_voice e2e.app_family_voice_no_microphone PROPERTIES
+                         FIXTURES_REQUIRED family_voice)
+    set_tests_properties(e2e.app_family_voice PROPERTIES ENVIRONMENT
+      "SDL_AUDIODRIVER=disk;SDL_DISKAUDIODELAY=0;SDL_DISKAUDIOFILEIN=${family_dir}/microphone.raw;SDL_DISKAUDIOFILE=${family_dir}/speaker.raw;XDG_DATA_HOME=${family_dir}/xdg")
+    set_tests_properties(e2e.app_family_voice_no_microphone PROPERTIES ENVIRONMENT
+      "SDL_AUDIODRIVER=disk;SDL_DISKAUDIOFILEIN=${family_dir}/no-microphone.raw;SDL_DISKAUDIOFILE=${family_dir}/speaker-2.raw;XDG_DATA_HOME=${family_dir}/xdg-none")
+  endif()
+endif()

@@ -73,7 +73,8 @@ int FrameLoop::RunWindowed(World& world) {
 }
 
 int FrameLoop::RunHeadless(World& world, const Script& script, const std::string& scriptName,
-                           int fps, std::FILE* err) {
+                           int fps, std::FILE* err,
+                           const std::function<void(ScriptRunner&)>& setUp) {
   HeadlessBackend backend(fps);
   std::string error;
   if (!backend.Init(world, error)) {
@@ -82,8 +83,9 @@ int FrameLoop::RunHeadless(World& world, const Script& script, const std::string
   }
   backend.Present(world);
   ScriptRunner runner(world, &backend, fps);
+  if (setUp) setUp(runner);
   const ScriptRunner::Result result = runner.Run(script);
-  world.prefs().Save();
+  runner.world().prefs().Save();
   if (result == ScriptRunner::Result::Failed) {
     std::fflush(stdout);
     std::fprintf(err, "%s:%d: %s\n", scriptName.c_str(), runner.failureLine(),

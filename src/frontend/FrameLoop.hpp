@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace taman {
 
 class World;
 class Script;
+class ScriptRunner;
 
 class FrameLoop {
  public:
@@ -18,9 +20,10 @@ class FrameLoop {
   static int RunWindowed(World& world);
   // Runs `script` headless at `fps`. The first frame is drawn before the script starts. Returns
   // 0 when the script ends or quits, 1 on a failed expectation (reported on `err` as
-  // "FILE:LINE: expected ..., found ...").
+  // "FILE:LINE: expected ..., found ..."). `setUp` may configure the runner first.
   static int RunHeadless(World& world, const Script& script, const std::string& scriptName, int fps,
-                         std::FILE* err = stderr);
+                         std::FILE* err = stderr,
+                         const std::function<void(ScriptRunner&)>& setUp = {});
 };
 
 }  // namespace taman
