@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "frontend/CommandLine.hpp"
 #include "frontend/FrameLoop.hpp"
 #include "frontend/Script.hpp"
+#include "frontend/ScriptRunner.hpp"
 #include "learning/LearningRecord.hpp"
 #include "platform/Assets.hpp"
 #include "platform/PreferenceStore.hpp"
@@ -67,6 +70,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "taman: %s\n", se.message.c_str());
       return 1;
     }
+    // A script that says its size is laid out at that size from the first frame.
+    if (const auto size = script->size()) std::tie(cl.width, cl.height) = *size;
   }
 
   // Named on the command line, something that is no file is a mistake to report, not a damaged
@@ -89,6 +94,8 @@ int main(int argc, char** argv) {
     layout.firstPrefs = AppPaths::DefaultPrefsFile();
     layout.firstPaintings = PaintingStore::DefaultFolder();
   }
+  // --data: the run's own data folder; the first child's paintings go there, not to the user's.
+  if (!cl.data.empty()) layout.firstPaintings = std::filesystem::path(cl.data) / "paintings";
   std::string profilesNotice;
   ChildSession session(Profiles::Open(layout, &profilesNotice));
   session.MakeActive();
@@ -104,7 +111,9 @@ int main(int argc, char** argv) {
   world.log().SetSink(printLine);
   // The family's recorded narration lives in the user's data folder; the microphone is opened
   // only while a parent records.
-  FamilyVoices::SetFolder(AppPaths::UserDataDir() / "voices" / "keluarga");
+  FamilyVoices::SetFolder(
+      (cl.data.empty() ? AppPaths::UserDataDir() : std::filesystem::path(cl.data)) / "voices" /
+      "keluarga");
   world.platform().openMicrophone = [](std::string& why) { return AudioCapture::Open(why); };
   if (!profilesNotice.empty()) world.log().Write(profilesNotice);
   // Every child's answers, in one file of their own beside the preferences; a headless run
@@ -149,8 +158,41 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const int code = cl.headless ? FrameLoop::RunHeadless(world, *script, cl.script, cl.fps)
-                               : FrameLoop::RunWindowed(world);
+  // `restart` and `kill` start the app again as above, on the same child's store, from the
+  // first scene.
+  const auto makeWorld = [&](std::string& why) -> std::unique_ptr<World> {
+    World::Options again;
+    again.seed = cl.seed;
+    again.screenWidth = cl.width;
+    again.screenHeight = cl.height;
+    auto w = std::make_unique<World>(std::move(again));
+    w->log().SetSink(printLine);
+    w->platform().openMicrophone = world.platform().openMicrophone;
+    LearningRecord::Attach(*w, LearningRecord::InMemory());
+    session.SetOnChildChanged([next = w.get()](int id) {
+      LearningRecord::Of(*next).SetCurrentChild(std::to_string(id));
+    });
+    session.Begin(*w);
+    PlayTimeKeeper::Ensure(*w);
+    if (CommandLine::StartFullScreen(cl.fullScreen, w->prefs()))
+      w->screen().SetResolution(cl.width, cl.height, true);
+    for (const auto& root : world.assets().roots()) w->assets().AddRoot(root);
+    if (!w->scenes().LoadSceneList(&why)) return nullptr;
+    const auto& scenes = w->scenes().sceneList();
+    if (scenes.empty() || !w->scenes().LoadNow(scenes.front().name)) {
+      why = scenes.empty() ? "the scene list is empty" : w->scenes().lastError();
+      return nullptr;
+    }
+    return w;
+  };
+  const auto setUp = [&](ScriptRunner& runner) {
+    runner.SetWorldMaker(makeWorld);
+    if (!cl.data.empty()) runner.SetDataFolder(cl.data);
+    runner.SetScriptFolder(std::filesystem::path(cl.script).parent_path());
+  };
+  const int code = cl.headless
+                       ? FrameLoop::RunHeadless(world, *script, cl.script, cl.fps, stderr, setUp)
+                       : FrameLoop::RunWindowed(world);
   std::fflush(stdout);
   SDL_Quit();
   return code;

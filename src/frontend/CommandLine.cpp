@@ -60,6 +60,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out,
       if (!value(out.script)) return false;
     } else if (a == "--prefs") {
       if (!value(out.prefs)) return false;
+    } else if (a == "--data") {
+      if (!value(out.data)) return false;
+      if (out.data.empty()) {
+        error = "--data needs a folder";
+        return false;
+      }
     } else if (a == "--seed") {
       if (!value(v)) return false;
       if (!ParseNumber(v, out.seed)) {
@@ -107,7 +113,8 @@ bool CommandLine::StartFullScreen(const std::optional<bool>& asked, PreferenceSt
 std::string CommandLine::Usage() {
   return "usage:\n"
          "  taman [--fullscreen | --windowed] [--size WxH] [--scene NAME]\n"
-         "  taman --headless --script FILE [--prefs FILE] [--seed N] [--fps N] [--size WxH]\n"
+         "  taman --headless --script FILE [--prefs FILE] [--data DIR] [--seed N] [--fps N]\n"
+         "        [--size WxH]\n"
          "  taman --help | --version\n"
          "\n"
          "Taman: learning games for children of 3 to 7 with a Malay interface: Jawi, Arabic\n"
@@ -125,6 +132,7 @@ std::string CommandLine::Usage() {
          "                   by the script named with --script\n"
          "  --script FILE    the script of a headless run\n"
          "  --prefs FILE     keep the preferences in FILE\n"
+         "  --data DIR       keep the paintings and their thumbnails in DIR/paintings\n"
          "  --seed N         seed of the random draws (default: from the system)\n"
          "  --fps N          frame rate of a headless run (default 60)\n"
          "  --help           print this text\n"

@@ -18,6 +18,7 @@ struct CommandLine {
   std::string scene;       // empty: the preloader (build index 0)
   std::string script;      // headless script file
   std::string prefs;       // empty: the user's data folder
+  std::string data;        // the user data folder (paintings); empty: the user's own
   std::uint64_t seed = 0;  // 0: seeded from the OS
   int fps = 60;
   int width = 1280;

@@ -33,6 +33,19 @@ bool HeadlessBackend::Init(World& world, std::string& error) {
   return true;
 }
 
+void HeadlessBackend::Detach() {
+  scene_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  renderer_ = nullptr;
+}
+
+bool HeadlessBackend::Attach(World& world, std::string& error) {
+  Detach();
+  return Init(world, error);
+}
+
 void HeadlessBackend::EnsureSize(World& world) {
   const int w = world.screen().width(), h = world.screen().height();
   if (surface_ && surface_->w == w && surface_->h == h) return;

@@ -25,6 +25,9 @@ class HeadlessBackend final : public PlatformBackend {
   [[nodiscard]] double Now() override { return static_cast<double>(frames_) / fps_; }
   bool Present(World& world) override;
 
+  // Drops what was drawn for the world (before that world goes), and draws for another one.
+  void Detach();
+  [[nodiscard]] bool Attach(World& world, std::string& error);
   // Counts a frame on the clock (the runner steps the world itself).
   void Tick() noexcept { ++frames_; }
   // Draws the world now and writes it as a PNG; false with `error` on failure.

@@ -1,5 +1,7 @@
 #include "frontend/Script.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -42,144 +44,173 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
-// Builds one command from its words, or says what is wrong with them.
+constexpr int kMaxScreenSide = 8192;
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  long lw = 0, lh = 0;
+  if (!ToLong(text.substr(0, x), lw) || !ToLong(text.substr(x + 1), lh)) return false;
+  if (lw <= 0 || lh <= 0 || lw > kMaxScreenSide || lh > kMaxScreenSide) return false;
+  w = static_cast<int>(lw);
+  h = static_cast<int>(lh);
+  return true;
+}
+
+bool IsLiteral(std::string_view t) {
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; });
+}
+
+// The verb the line's first words name; `used` is how many words that took.
+const ScriptVerb* FindVerb(const std::vector<std::string>& w, std::size_t& used,
+                           std::string& error) {
+  const auto verbs = ScriptVerbs();
+  if (w.size() >= 2) {
+    const std::string two = w[0] + " " + w[1];
+    for (const ScriptVerb& v : verbs)
+      if (v.name == two) {
+        used = 2;
+        return &v;
+      }
+  }
+  for (const ScriptVerb& v : verbs)
+    if (v.name == w[0]) {
+      used = 1;
+      return &v;
+    }
+  // A group word ("expect", "wait-for", "set") with no known second word.
+  std::vector<std::string_view> seconds;
+  const std::string group = w[0] + " ";
+  for (const ScriptVerb& v : verbs)
+    if (v.name.starts_with(group)) seconds.push_back(v.name.substr(group.size()));
+  if (seconds.empty()) {
+    error = "unknown command '" + w[0] + "'";
+    return nullptr;
+  }
+  std::string list;
+  for (std::size_t i = 0; i < seconds.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == seconds.size() ? " or " : ", ") + std::string(seconds[i]);
+  if (w.size() == 1)
+    error = "'" + w[0] + "' needs " + list;
+  else if (w[0] == "expect")
+    error = "unknown expectation '" + w[1] + "' (" + list + ")";
+  else
+    error = "unknown '" + w[0] + "' '" + w[1] + "' (" + list + ")";
+  return nullptr;
+}
+
+// Fills one command from its words as its verb's form says, or says what is wrong with them.
 bool Build(const std::vector<std::string>& w, ScriptCommand& c, std::string& error,
            const std::function<std::string_view(const std::string&)>& intern) {
-  using K = ScriptCommand::Kind;
-  const std::string& verb = w[0];
-  const std::size_t n = w.size() - 1;
-  auto arity = [&](std::size_t want, const char* form) {
-    if (n == want) return true;
-    error = "'" + verb + "' takes " + form;
+  std::size_t used = 0;
+  const ScriptVerb* verb = FindVerb(w, used, error);
+  if (!verb) return false;
+  c.verb = verb;
+  c.seconds = verb->defaultSeconds;
+  const std::string name(verb->name);
+  const std::size_t n = w.size() - used;
+  auto arity = [&] {
+    error = "'" + name + "' takes " + (verb->form.empty() ? "nothing" : std::string(verb->form));
     return false;
   };
-  auto seconds = [&](const std::string& s, double& out) {
-    if (!ToDouble(s, out) || !(out >= 0)) {
-      error = "'" + s + "' is not a number of seconds";
-      return false;
-    }
-    // A longer wait is a typo that would leave a test running for days.
-    if (out > kMaxSeconds) {
-      error = "'" + s + "' seconds is more than a day";
-      return false;
-    }
-    return true;
-  };
-  auto coord = [&](const std::string& s, float& out) {
-    double d = 0;
-    if (!ToDouble(s, d)) {
-      error = "'" + s + "' is not a screen coordinate";
-      return false;
-    }
-    out = static_cast<float>(d);
-    return true;
-  };
-
-  if (verb == "wait") {
-    c.kind = K::Wait;
-    return arity(1, "SECONDS") && seconds(w[1], c.seconds);
+  std::vector<std::string_view> form;
+  for (std::size_t at = 0; at < verb->form.size();) {
+    std::size_t end = verb->form.find(' ', at);
+    if (end == std::string_view::npos) end = verb->form.size();
+    form.push_back(verb->form.substr(at, end - at));
+    at = end + 1;
   }
-  if (verb == "frames") {
-    c.kind = K::Frames;
-    if (!arity(1, "N")) return false;
-    if (!ToLong(w[1], c.count) || c.count < 0) {
-      error = "'" + w[1] + "' is not a number of frames";
-      return false;
+  bool optional = false;
+  int objects = 0, strings = 0;
+  std::size_t i = 0;
+  for (std::string_view t : form) {
+    if (t.starts_with('[')) {
+      optional = true;
+      t.remove_prefix(1);
     }
-    return true;
+    if (t.ends_with(']')) t.remove_suffix(1);
+    if (i >= n) {
+      if (optional) break;
+      return arity();
+    }
+    const std::string& a = w[used + i++];
+    if (IsLiteral(t)) {
+      if (a != t) return arity();
+    } else if (t == "OBJECT") {
+      (objects++ == 0 ? c.object : c.object2) = intern(a);
+    } else if (t == "SECONDS") {
+      if (!ToDouble(a, c.seconds) || !(c.seconds >= 0)) {
+        error = "'" + a + "' is not a number of seconds";
+        return false;
+      }
+      // A longer wait is a typo that would leave a test running for days.
+      if (c.seconds > kMaxSeconds) {
+        error = "'" + a + "' seconds is more than a day";
+        return false;
+      }
+    } else if (t == "N") {
+      if (!ToLong(a, c.count) || c.count < 0) {
+        error = "'" + a + "' is not a " + (name == "frames" ? "number of frames" : "count");
+        return false;
+      }
+    } else if (t == "X" || t == "Y") {
+      double d = 0;
+      if (!ToDouble(a, d)) {
+        error = "'" + a + "' is not a screen coordinate";
+        return false;
+      }
+      (t == "X" ? c.x : c.y) = static_cast<float>(d);
+    } else if (t == "WxH") {
+      if (!ParseSize(a, c.width, c.height)) {
+        error = "'" + a + "' is not WIDTHxHEIGHT up to 8192x8192";
+        return false;
+      }
+    } else if (t == "TOL" || t == "VOLUME") {
+      double d = 0;
+      if (!ToDouble(a, d) || d < 0) {
+        error = "'" + a + "' is not a number of 0 or more";
+        return false;
+      }
+      (t == "TOL" ? c.tolerance : c.number) = d;
+    } else if (t == "#RRGGBB") {
+      const bool hex = a.size() == 7 && a[0] == '#' &&
+                       std::all_of(a.begin() + 1, a.end(), [](unsigned char ch) {
+                         return std::isxdigit(ch) != 0;
+                       });
+      if (!hex) {
+        error = "'" + a + "' is not a colour #RRGGBB";
+        return false;
+      }
+      const unsigned long rgb = std::stoul(a.substr(1), nullptr, 16);
+      c.colour = static_cast<std::uint32_t>(rgb);
+    } else {
+      if (t == "FILE.png" && (a.size() < 5 || !a.ends_with(".png"))) {
+        error = "'" + a + "': the file must end in .png";
+        return false;
+      }
+      if (t == "Component.field") {
+        const auto dot = a.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == a.size()) {
+          error = "'" + a + "' is not Component.field";
+          return false;
+        }
+      }
+      if (t.find('|') != std::string_view::npos) {
+        bool known = false;
+        for (std::size_t at = 0; at <= t.size();) {
+          std::size_t bar = t.find('|', at);
+          if (bar == std::string_view::npos) bar = t.size();
+          known = known || t.substr(at, bar - at) == a;
+          at = bar + 1;
+        }
+        if (!known) return arity();
+        c.flag = a == "true";
+      }
+      (strings++ == 0 ? c.text : c.value) = intern(a);
+    }
   }
-  if (verb == "tap" || verb == "press" || verb == "move") {
-    c.kind = verb == "tap" ? K::Tap : verb == "press" ? K::Press : K::Move;
-    if (!arity(1, "OBJECT")) return false;
-    c.object = intern(w[1]);
-    return true;
-  }
-  if (verb == "press-at" || verb == "move-at") {
-    c.kind = verb == "press-at" ? K::PressAt : K::MoveAt;
-    return arity(2, "X Y") && coord(w[1], c.x) && coord(w[2], c.y);
-  }
-  if (verb == "release") {
-    c.kind = K::Release;
-    return arity(0, "nothing");
-  }
-  if (verb == "drag") {
-    c.kind = K::Drag;
-    if (n != 2 && n != 3) {
-      error = "'drag' takes OBJECT OBJECT [SECONDS]";
-      return false;
-    }
-    c.object = intern(w[1]);
-    c.object2 = intern(w[2]);
-    c.seconds = 0.5;
-    return n == 2 || seconds(w[3], c.seconds);
-  }
-  if (verb == "key") {
-    c.kind = K::KeyBack;
-    if (n != 1 || w[1] != "back") {
-      error = "'key' takes 'back'";
-      return false;
-    }
-    return true;
-  }
-  if (verb == "screenshot") {
-    c.kind = K::Screenshot;
-    if (!arity(1, "FILE.png")) return false;
-    c.text = intern(w[1]);
-    if (c.text.size() < 5 || c.text.substr(c.text.size() - 4) != ".png") {
-      error = "screenshot file must end in .png";
-      return false;
-    }
-    return true;
-  }
-  if (verb == "quit") {
-    c.kind = K::Quit;
-    return arity(0, "nothing");
-  }
-  if (verb == "expect") {
-    if (n == 0) {
-      error = "'expect' needs scene, active, text, pref or log";
-      return false;
-    }
-    const std::string& what = w[1];
-    if (what == "scene") {
-      c.kind = K::ExpectScene;
-      if (n != 2) return error = "'expect scene' takes NAME", false;
-      c.text = intern(w[2]);
-      return true;
-    }
-    if (what == "active") {
-      c.kind = K::ExpectActive;
-      if (n != 3 || (w[3] != "true" && w[3] != "false"))
-        return error = "'expect active' takes OBJECT true|false", false;
-      c.object = intern(w[2]);
-      c.flag = w[3] == "true";
-      return true;
-    }
-    if (what == "text") {
-      c.kind = K::ExpectText;
-      if (n != 3) return error = "'expect text' takes OBJECT \"TEXT\"", false;
-      c.object = intern(w[2]);
-      c.text = intern(w[3]);
-      return true;
-    }
-    if (what == "pref") {
-      c.kind = K::ExpectPref;
-      if (n != 3) return error = "'expect pref' takes KEY VALUE", false;
-      c.text = intern(w[2]);
-      c.value = intern(w[3]);
-      return true;
-    }
-    if (what == "log") {
-      c.kind = K::ExpectLog;
-      if (n != 2) return error = "'expect log' takes \"LINE\"", false;
-      c.text = intern(w[2]);
-      return true;
-    }
-    error = "unknown expectation '" + what + "' (scene, active, text, pref or log)";
-    return false;
-  }
-  error = "unknown command '" + verb + "'";
-  return false;
+  if (i < n) return arity();
+  return true;
 }
 
 }  // namespace
@@ -193,7 +224,13 @@ bool Script::Tokenize(std::string_view line, std::vector<std::string>& words, st
       ++i;
       continue;
     }
-    if (ch == '#') break;
+    // A colour word (#RRGGBB, #RRGGBBAA) is no comment.
+    if (ch == '#') {
+      std::size_t hex = i + 1;
+      while (hex < line.size() && std::isxdigit(static_cast<unsigned char>(line[hex]))) ++hex;
+      const bool word = hex == line.size() || line[hex] == ' ' || line[hex] == '\t' || line[hex] == '\r';
+      if (!word || (hex - i - 1 != 6 && hex - i - 1 != 8)) break;
+    }
     std::string word;
     if (ch == '"') {
       ++i;
@@ -247,9 +284,25 @@ std::optional<Script> Script::Parse(std::string_view text, ScriptError& error) {
       error = {lineNo, Escaped(why)};
       return std::nullopt;
     }
+    // The size is the screen's before the first frame; later it would only stretch a laid-out
+    // scene.
+    if (c.name() == "size" && !script.commands_.empty()) {
+      error = {lineNo, "'size' must be the first command"};
+      return std::nullopt;
+    }
     script.commands_.push_back(std::move(c));
   }
   return script;
+}
+
+std::optional<std::pair<int, int>> Script::size() const {
+  if (commands_.empty() || commands_.front().name() != "size") return std::nullopt;
+  return std::pair{commands_.front().width, commands_.front().height};
+}
+
+bool Script::Uses(std::string_view verb) const {
+  return std::any_of(commands_.begin(), commands_.end(),
+                     [&](const ScriptCommand& c) { return c.name() == verb; });
 }
 
 std::optional<Script> Script::Load(const std::string& file, ScriptError& error) {

@@ -1,8 +1,12 @@
 // Script: the headless runner's command file, one command a line ("#" starts a comment outside
 // quotes). Parsing is separate from running so that a bad line is reported before anything runs.
+// The verbs, their argument forms and what runs them are one table (ScriptVerbs()), read by both
+// the parser and the runner: a new verb is one entry there.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -10,27 +14,27 @@
 
 namespace taman {
 
+class ScriptRunner;
+struct ScriptCommand;
+
+struct ScriptVerb {
+  std::string_view name;  // "tap", "expect scene": one word, or a group word and one more
+  // The arguments, word by word: OBJECT (object, then object2), SECONDS, N (count), X Y, WxH,
+  // TOL (tolerance), VOLUME (number), #RRGGBB (colour), FILE.png, Component.field, a|b (one of
+  // these words), a lowercase word (that word itself) and any other placeholder ("TEXT", KEY,
+  // NAME, VALUE...: text, then value). [ ... ] is optional and may only end the form.
+  std::string_view form;
+  std::string_view help;  // one line: what it does
+  bool (*run)(ScriptRunner& runner, const ScriptCommand& command);
+  double defaultSeconds = 0;  // SECONDS left out
+  bool afterQuit = false;     // may run once the app has quit (restart, kill, quit)
+};
+
+// Every verb, in the order the README lists them.
+[[nodiscard]] std::span<const ScriptVerb> ScriptVerbs();
+
 struct ScriptCommand {
-  enum class Kind {
-    Wait,     // seconds
-    Frames,   // count
-    Tap,      // object
-    Press,    // object
-    PressAt,  // x, y
-    Move,     // object
-    MoveAt,   // x, y
-    Release,
-    Drag,  // object, object2, seconds
-    KeyBack,
-    ExpectScene,   // text
-    ExpectActive,  // object, flag
-    ExpectText,    // object, text
-    ExpectPref,    // text (key), value
-    ExpectLog,     // text
-    Screenshot,    // text (file)
-    Quit,
-  };
-  Kind kind = Kind::Quit;
+  const ScriptVerb* verb = nullptr;
   int line = 0;  // 1-based line in the file
   // Views into the script's own pool of words, where each distinct word is kept once: a soak
   // script of hundreds of thousands of lines repeats the same few names.
@@ -39,9 +43,14 @@ struct ScriptCommand {
   std::string_view text;
   std::string_view value;
   double seconds = 0;
+  double number = 0;
+  double tolerance = -1;  // -1: none given
   long count = 0;
   float x = 0, y = 0;
-  bool flag = false;
+  int width = 0, height = 0;
+  std::uint32_t colour = 0;  // 0xRRGGBB
+  bool flag = false;         // a true|false word was "true"
+  [[nodiscard]] std::string_view name() const noexcept { return verb ? verb->name : ""; }
 };
 
 struct ScriptError {
@@ -63,6 +72,10 @@ class Script {
   [[nodiscard]] static std::optional<Script> Parse(std::string_view text, ScriptError& error);
   [[nodiscard]] static std::optional<Script> Load(const std::string& file, ScriptError& error);
   [[nodiscard]] const std::vector<ScriptCommand>& commands() const noexcept { return commands_; }
+  // The screen size the script asks for with `size WxH` (its first command), if any.
+  [[nodiscard]] std::optional<std::pair<int, int>> size() const;
+  // Whether some command has this verb.
+  [[nodiscard]] bool Uses(std::string_view verb) const;
 
   // Splits a line into words; quoted words keep spaces and take \" and \\ escapes. Returns false
   // with `error` set for an unterminated quote.

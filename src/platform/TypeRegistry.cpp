@@ -1,6 +1,9 @@
 #include "platform/TypeRegistry.hpp"
 
 #include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/SceneObject.hpp"
 
 #include "platform/FieldCodecs.hpp"
 
@@ -46,6 +49,14 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
 void TypeRegistry::AddEnum(std::type_index type, std::string,
                            std::vector<std::pair<std::string, int>> values) {
   enums_[type] = std::move(values);
+}
+
+std::string TypeRegistry::EnumName(std::type_index type, int value) const {
+  auto it = enums_.find(type);
+  if (it == enums_.end()) return {};
+  for (const auto& [n, v] : it->second)
+    if (v == value) return n;
+  return {};
 }
 
 bool TypeRegistry::EnumValue(std::type_index type, std::string_view name, int& out) const {
@@ -94,6 +105,31 @@ void ReadArgument(const Json& args, std::size_t index, LoadContext& ctx,
 void FailArity(LoadContext& ctx, std::string_view op, std::size_t want, std::size_t got) {
   ctx.Fail("operation '" + std::string(op) + "' takes " + std::to_string(want) +
            " argument(s), the binding gives " + std::to_string(got));
+}
+
+FieldReading Reading(bool v) { return {v ? "true" : "false", {}}; }
+FieldReading Reading(double v) {
+  std::ostringstream o;
+  o << v;
+  return {o.str(), {v}};
+}
+FieldReading Reading(const std::string& v) { return {v, {}}; }
+FieldReading Reading(const std::vector<double>& parts) {
+  std::ostringstream o;
+  o << "(";
+  for (std::size_t i = 0; i < parts.size(); ++i) o << (i ? ", " : "") << parts[i];
+  o << ")";
+  return {o.str(), parts};
+}
+FieldReading Reading(const Ref<SceneObject>& v) {
+  return {v ? v->name() : std::string("none"), {}};
+}
+FieldReading ReadingOfComponent(const Component* c) {
+  return {c ? c->object().name() : std::string("none"), {}};
+}
+FieldReading ReadingOfEnum(std::type_index type, int value) {
+  const std::string name = TypeRegistry::Global().EnumName(type, value);
+  return {name.empty() ? std::to_string(value) : name, {static_cast<double>(value)}};
 }
 
 std::size_t ArgumentCount(const Json& args) { return args.is_array() ? args.size() : 1; }

@@ -12,6 +12,7 @@
 // registration; enumerations register their names with TAMAN_REGISTER_ENUM.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,9 +40,18 @@ using EventValue = std::variant<std::monostate, bool, int, float, std::string>;
 // Reads one configured field from JSON; errors go through ctx.Fail(), which throws SceneError.
 using FieldReader = std::function<void(void* owner, const Json& value, LoadContext& ctx)>;
 
+// A field's value as a check reads it: its text, and its numbers when it has any (a vector's or a
+// colour's parts), so a comparison can allow a tolerance.
+struct FieldReading {
+  std::string text;
+  std::vector<double> numbers;
+};
+using FieldShower = std::function<FieldReading(const void* owner)>;
+
 struct FieldInfo {
   std::string name;
   FieldReader read;
+  FieldShower show;  // null for a type that has no plain reading (lists, templates, events)
 };
 
 // A bound call made at load time: the target and the constant arguments are fixed.
@@ -77,6 +87,8 @@ class TypeRegistry {
   void AddEnum(std::type_index type, std::string name, std::vector<std::pair<std::string, int>> values);
   // The integer for an enumerator's name, or false.
   [[nodiscard]] bool EnumValue(std::type_index type, std::string_view name, int& out) const;
+  // The name of an enumerator's value, or empty.
+  [[nodiscard]] std::string EnumName(std::type_index type, int value) const;
   [[nodiscard]] std::vector<std::string> TypeNames() const;
 
  private:
@@ -94,15 +106,62 @@ class SceneError : public std::runtime_error {
 template <class T, class Enable = void>
 struct FieldCodec;  // specialised per type: static void Read(const Json&, T&, LoadContext&)
 
+namespace detail {
+FieldReading Reading(bool v);
+FieldReading Reading(double v);
+FieldReading Reading(const std::string& v);
+FieldReading Reading(const std::vector<double>& parts);
+FieldReading Reading(const Ref<SceneObject>& v);
+FieldReading ReadingOfComponent(const Component* c);
+FieldReading ReadingOfEnum(std::type_index type, int value);
+// The reading of a field of type V, for the types that have one.
+template <class Owner, class V>
+FieldShower MakeShower(V Owner::*member) {
+  const auto value = [member](const void* o) -> const V& {
+    return static_cast<const Owner*>(o)->*member;
+  };
+  if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, std::string> ||
+                std::is_same_v<V, Ref<SceneObject>>)
+    return [value](const void* o) { return Reading(value(o)); };
+  else if constexpr (std::is_enum_v<V>)
+    return [value](const void* o) { return ReadingOfEnum(typeid(V), static_cast<int>(value(o))); };
+  else if constexpr (std::is_arithmetic_v<V>)
+    return [value](const void* o) { return Reading(static_cast<double>(value(o))); };
+  else if constexpr (requires(const V& v) { v.x + v.y + v.z; })
+    return [value](const void* o) {
+      const V& v = value(o);
+      return Reading(std::vector<double>{v.x, v.y, v.z});
+    };
+  else if constexpr (requires(const V& v) { v.x + v.y; })
+    return [value](const void* o) {
+      const V& v = value(o);
+      return Reading(std::vector<double>{v.x, v.y});
+    };
+  else if constexpr (requires(const V& v) { v.r + v.g + v.b + v.a; })
+    return [value](const void* o) {
+      const V& v = value(o);
+      return Reading(std::vector<double>{v.r, v.g, v.b, v.a});
+    };
+  else if constexpr (requires(const V& v) {
+                       { v.get() } -> std::convertible_to<const Component*>;
+                     })
+    return [value](const void* o) { return ReadingOfComponent(value(o).get()); };
+  else
+    return nullptr;
+}
+}  // namespace detail
+
 template <class Owner>
 class FieldBuilder {
  public:
   explicit FieldBuilder(std::vector<FieldInfo>& fields) : fields_(fields) {}
   template <class V>
   FieldBuilder& Field(std::string name, V Owner::*member) {
-    fields_.push_back({std::move(name), [member](void* owner, const Json& j, LoadContext& ctx) {
+    fields_.push_back({std::move(name),
+                       [member](void* owner, const Json& j, LoadContext& ctx) {
                          FieldCodec<V>::Read(j, static_cast<Owner*>(owner)->*member, ctx);
-                       }});
+                       },
+                       detail::MakeShower(member)});
     return *this;
   }
 

@@ -10,13 +10,14 @@ TEST(CommandLine, ReadsTheDocumentedOptions) {
   CommandLine cl;
   std::string error;
   ASSERT_TRUE(
-      CommandLine::Parse({"--headless", "--script", "s.txt", "--prefs", "/tmp/p.db", "--seed", "42",
+      CommandLine::Parse({"--headless", "--script", "s.txt", "--prefs", "/tmp/p.db", "--data", "/tmp/d", "--seed", "42",
                           "--fps", "30", "--size", "800x600", "--scene", "home"},
                          cl, error))
       << error;
   EXPECT_TRUE(cl.headless);
   EXPECT_EQ(cl.script, "s.txt");
   EXPECT_EQ(cl.prefs, "/tmp/p.db");
+  EXPECT_EQ(cl.data, "/tmp/d");
   EXPECT_EQ(cl.seed, 42u);
   EXPECT_EQ(cl.fps, 30);
   EXPECT_EQ(cl.width, 800);
@@ -52,6 +53,8 @@ TEST(CommandLine, RefusesWhatItCannotUse) {
       {"--headless"},         // nothing to drive it
       {"--script", "s.txt"},  // a script needs --headless
       {"--headless", "--script", "s", "--fps", "0"},
+      {"--headless", "--script", "s", "--data"},
+      {"--headless", "--script", "s", "--data", ""},
       {"--headless", "--script", "s", "--fps", "sixty"},
       {"--headless", "--script", "s", "--size", "1280"},
       {"--headless", "--script", "s", "--size", "0x720"},

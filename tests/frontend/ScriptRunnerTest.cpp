@@ -141,12 +141,17 @@ TEST(ScriptRunner, ExpectPrefComparesByTheStoredType) {
   for (const Case& c : cases) EXPECT_EQ(h.Run(c.line) == R::Finished, c.passes) << c.line;
 }
 
-TEST(ScriptRunner, QuitStopsTheScriptAndAnAppQuitToo) {
+TEST(ScriptRunner, QuitStopsTheScriptAndAnUnexpectedAppQuitFails) {
   Headless h;
   EXPECT_EQ(h.Run("quit\nexpect scene nowhere\n"), R::Quit);
   Headless h2;
   h2.world.Quit();
-  EXPECT_EQ(h2.Run("wait 1\nexpect scene nowhere\n"), R::Quit);
+  EXPECT_EQ(h2.Run("wait 1\nexpect scene nowhere\n"), R::Failed);
+  EXPECT_EQ(h2.runner->failure(), "the app quit");
+  EXPECT_EQ(h2.runner->failureLine(), 1);
+  // A script that simply ends, with the app still running, passes as before.
+  Headless h3;
+  EXPECT_EQ(h3.Run("wait 1\n"), R::Finished);
 }
 
 TEST(ScriptRunner, BackKeyReachesTheInput) {

@@ -5,8 +5,6 @@
 namespace taman {
 namespace {
 
-using K = ScriptCommand::Kind;
-
 TEST(Script, ParsesEveryCommandOfTheFormat) {
   const char* text = R"(# a comment line
 wait 0.25
@@ -33,31 +31,31 @@ quit
   ASSERT_TRUE(script) << error.line << ": " << error.message;
   const auto& c = script->commands();
   ASSERT_EQ(c.size(), 18u);
-  EXPECT_EQ(c[0].kind, K::Wait);
+  EXPECT_EQ(c[0].name(), "wait");
   EXPECT_DOUBLE_EQ(c[0].seconds, 0.25);
   EXPECT_EQ(c[0].line, 2);
   EXPECT_EQ(c[1].count, 3);
-  EXPECT_EQ(c[2].kind, K::Tap);
+  EXPECT_EQ(c[2].name(), "tap");
   EXPECT_EQ(c[2].object, "Play Button");
   EXPECT_EQ(c[3].object, "Canvas/Panel/Ok");
-  EXPECT_EQ(c[4].kind, K::PressAt);
+  EXPECT_EQ(c[4].name(), "press-at");
   EXPECT_FLOAT_EQ(c[4].y, 20.5f);
-  EXPECT_EQ(c[6].kind, K::MoveAt);
+  EXPECT_EQ(c[6].name(), "move-at");
   EXPECT_FLOAT_EQ(c[6].x, -1);
-  EXPECT_EQ(c[7].kind, K::Release);
+  EXPECT_EQ(c[7].name(), "release");
   EXPECT_DOUBLE_EQ(c[8].seconds, 0.5);  // the default drag time
   EXPECT_DOUBLE_EQ(c[9].seconds, 1.5);
   EXPECT_EQ(c[9].object2, "B");
-  EXPECT_EQ(c[10].kind, K::KeyBack);
+  EXPECT_EQ(c[10].name(), "key");
   EXPECT_EQ(c[11].text, "home");
-  EXPECT_EQ(c[12].kind, K::ExpectActive);
+  EXPECT_EQ(c[12].name(), "expect active");
   EXPECT_FALSE(c[12].flag);
   EXPECT_EQ(c[13].text, "Say \"hi\" # not a comment");
   EXPECT_EQ(c[14].text, "Stars");
   EXPECT_EQ(c[14].value, "12");
   EXPECT_EQ(c[15].text, "scene loaded");
   EXPECT_EQ(c[16].text, "out/shot.png");
-  EXPECT_EQ(c[17].kind, K::Quit);
+  EXPECT_EQ(c[17].name(), "quit");
   EXPECT_EQ(c[17].line, 19);
 }
 

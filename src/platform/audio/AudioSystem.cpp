@@ -34,6 +34,18 @@ std::size_t AudioSystem::playingCount() const {
       sources_.begin(), sources_.end(), [](const auto& r) { return r && r->isPlaying(); }));
 }
 
+std::vector<AudioSystem::Sounding> AudioSystem::NowSounding() const {
+  std::vector<Sounding> out;
+  for (const auto& r : sources_) {
+    const SoundSource* s = r.get();
+    if (!s) continue;
+    s->ForEachVoice([&](const AudioClipRef& clip, double, float gain, bool loop) {
+      out.push_back({clip, s, gain, loop});
+    });
+  }
+  return out;
+}
+
 void AudioSystem::Advance(float dt) {
   std::erase_if(sources_, [](const Ref<SoundSource>& r) { return !r; });
   std::vector<Voice> next;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -35,6 +36,22 @@ class AudioSystem {
   [[nodiscard]] std::size_t sourceCount() const;
   [[nodiscard]] std::size_t playingCount() const;
 
+  // What sounds now, source by source: each playing clip (a channel's own or a one-shot) with
+  // its gain. Main thread only; for tools that check what would be heard.
+  struct Sounding {
+    std::shared_ptr<const AudioClip> clip;
+    const SoundSource* source = nullptr;
+    float gain = 1;
+    bool loop = false;
+  };
+  [[nodiscard]] std::vector<Sounding> NowSounding() const;
+  // Told of every clip a source starts (Play, PlayOneShot), as it starts. Main thread only.
+  using StartListener = std::function<void(const SoundSource&, const AudioClip&)>;
+  void SetStartListener(StartListener listener) { startListener_ = std::move(listener); }
+  void NoteStart(const SoundSource& source, const AudioClip& clip) const {
+    if (startListener_) startListener_(source, clip);
+  }
+
   // Fills `out` (frames × channels interleaved floats) with every voice that sounded at the start
   // of the last frame, each at its volume, resampled linearly to `sampleRate` and clamped to
   // -1..1. Mono clips go to every output channel; a mono output averages a clip's channels.
@@ -56,6 +73,7 @@ class AudioSystem {
   std::vector<Ref<SoundSource>> sources_;
   std::mutex mixMutex_;  // guards voices_, which Mix() may read on another thread
   std::vector<Voice> voices_;
+  StartListener startListener_;
 };
 
 }  // namespace taman

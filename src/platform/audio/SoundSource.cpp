@@ -60,6 +60,7 @@ void SoundSource::Play() {
   position_ = 0;
   mainActive_ = current_ != nullptr;
   paused_ = false;
+  if (current_) world().audio().NoteStart(*this, *current_);
 }
 
 void SoundSource::Pause() { paused_ = true; }
@@ -77,6 +78,7 @@ void SoundSource::Stop() {
 void SoundSource::PlayOneShot(AudioClipRef oneShot, float volumeScale) {
   if (!oneShot) return;
   EnsureRegistered();
+  world().audio().NoteStart(*this, *oneShot);
   oneShots_.push_back({std::move(oneShot), 0.0, std::max(volumeScale, 0.0f)});
 }
 
