@@ -1,19 +1,24 @@
 // Front-end costs at the reference size of 1280 x 720 with SDL's software renderer (what a
 // machine without a GPU uses): start-up to the first drawn frame, and one whole frame (world
 // step, building the draw list and drawing it) of each scene of the app and of the busiest
-// test scene, drawn whole and drawn as the window does (leading commands from a snapshot). Run from the build folder: bench/bench_frontend.
+// test scene, drawn whole and drawn as the window does (leading commands from a snapshot); and
+// the CPU each scene costs per second while left alone, run as the window runs it (BM_AtRest:
+// milliseconds per iteration are per second of the scene, so 5 ms is 0.5 % of a core). Run from
+// the build folder: bench/bench_frontend.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "frontend/FrameLoop.hpp"
 #include "frontend/HeadlessBackend.hpp"
 #include "frontend/SceneRenderer.hpp"
 #include "platform/Assets.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/World.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace {
 
@@ -82,6 +87,59 @@ void BM_Frame(benchmark::State& state, std::filesystem::path assets, std::string
   }
 }
 
+// One second of the scene left alone, as the window runs it: 60 frames a second, a frame whose
+// picture changed drawn (by its damaged rectangles where that pays), no frames while the world
+// rests (its next routine or input is all that can change anything). Sound is not mixed.
+void BM_AtRest(benchmark::State& state, std::filesystem::path assets, std::string scene) {
+  auto world = MakeWorld(assets);
+  // Home's two prompt panels are kept away, as a child who has seen them once would have them.
+  world->prefs().SetInt("Total Review Counter", 2000000000);
+  world->prefs().SetInt("Total Permainan Terbaru Counter", 2000000000);
+  if (!world->scenes().LoadSceneList() || !world->scenes().LoadNow(scene)) {
+    state.SkipWithError(("scene " + scene + " does not load").c_str());
+    return;
+  }
+  HeadlessBackend backend(60);
+  std::string error;
+  if (!backend.Init(*world, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  SceneRenderer& r = *backend.renderer();
+  const int w = world->screen().width(), h = world->screen().height();
+  int quiet = 0;
+  double drawn = 0, stepped = 0, pixels = 0;
+  const auto run = [&](double seconds) {
+    for (double t = 0; t < seconds;) {
+      const double rest = FrameLoop::RestSeconds(*world, quiet);
+      if (rest > 0) {
+        world->SkipTime(rest - FrameLoop::kFrame);
+        t += rest - FrameLoop::kFrame;
+      }
+      world->Step(static_cast<float>(FrameLoop::kFrame));
+      t += FrameLoop::kFrame;
+      stepped += 1;
+      const bool changed = r.Prepare(*world, w, h);
+      if (changed) {
+        r.Draw();
+        SDL_RenderFlush(r.renderer());
+        drawn += 1;
+        if (r.drewWhole()) pixels += static_cast<double>(w) * h;
+        for (const SDL_Rect& d : r.damage()) pixels += static_cast<double>(d.w) * d.h;
+      }
+      quiet = changed ? 0 : quiet + 1;
+    }
+  };
+  run(4);  // greetings said, tiles flown in
+  drawn = stepped = pixels = 0;
+  for (auto _ : state) run(1);
+  state.counters["frames/s"] = benchmark::Counter(stepped, benchmark::Counter::kAvgIterations);
+  state.counters["drawn/s"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+  // Of the screen, drawn again per second (1 = one whole screen).
+  state.counters["screens/s"] =
+      benchmark::Counter(pixels / (static_cast<double>(w) * h), benchmark::Counter::kAvgIterations);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +148,12 @@ int main(int argc, char** argv) {
   // Every scene the app ships, as they land.
   World probe;
   probe.assets().AddRoot(kAppAssets);
+  if (probe.scenes().LoadSceneList())
+    for (const auto& entry : probe.scenes().sceneList())
+      benchmark::RegisterBenchmark(("BM_AtRest/" + entry.name).c_str(), BM_AtRest, kAppAssets,
+                                   entry.name)
+          ->Unit(benchmark::kMillisecond)
+          ->MeasureProcessCPUTime();
   if (probe.scenes().LoadSceneList())
     for (const auto& entry : probe.scenes().sceneList())
       for (bool snapshots : {false, true})

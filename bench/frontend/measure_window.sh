@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Figures of the real binary that a benchmark inside the process cannot give: start-up of
-# `taman --headless` to its first drawn frame (and exit), its peak memory, and the CPU and peak
-# memory of the window left idle on the home scene under Xvfb.
-#   bash bench/frontend/measure_window.sh [BUILD_DIR]
+# Figures of the real binary that a benchmark inside the process cannot give, each beside a bare
+# SDL window (bare_window.cpp, the floor) measured in the same run, so a busy machine shows in
+# both: start-up from exec to the first frame on the screen (RUNS interleaved runs, medians), the
+# memory of each program, and the CPU each uses while left alone for 10 s (all side by side under
+# one Xvfb): home, the letter game, a colouring page and the bare window. Also the start-up of
+# `taman --headless` to its first drawn frame (and exit) and its peak memory.
+#   bash bench/frontend/measure_window.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build}
-taman="$build/src/taman"
+runs=${2:-10}
+here=$(cd "$(dirname "$0")" && pwd)
+taman=$(realpath "$build/src/taman")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'quit\n' > "$work/quit.script"
@@ -20,7 +25,7 @@ for _ in range(20):
                    stdout=subprocess.DEVNULL)
     runs.append(time.perf_counter() - t)
 runs.sort()
-print(f"start-up to first frame and exit: median {runs[10]*1000:.1f} ms, "
+print(f"headless start-up to first frame and exit: median {runs[10]*1000:.1f} ms, "
       f"slowest {runs[-1]*1000:.1f} ms (20 runs)")
 PY
 /usr/bin/time -o "$work/mem" -f "headless peak memory: %M KB" "$taman" --headless \
@@ -31,19 +36,91 @@ if ! command -v xvfb-run > /dev/null; then
   echo "xvfb-run not found: window figures skipped"
   exit 0
 fi
-cat > "$work/idle.sh" <<SH
-#!/usr/bin/env bash
-XDG_DATA_HOME="$work/data" "$taman" > "$work/window.log" 2>&1 &
-pid=\$!
-sleep 4   # the preloader hands over to home after 1.5 s
-read -r -a a < /proc/\$pid/stat
-sleep 10
-read -r -a b < /proc/\$pid/stat
-ticks=\$(( (\${b[13]} + \${b[14]}) - (\${a[13]} + \${a[14]}) ))
-hz=\$(getconf CLK_TCK)
-awk -v t=\$ticks -v hz=\$hz 'BEGIN { printf "idle window CPU: %.2f %% of a core (%d ticks over 10 s)\\n", t * 100 / hz / 10, t }'
-grep VmHWM /proc/\$pid/status | sed 's/VmHWM:/window peak memory:/'
-kill -TERM \$pid
-wait \$pid
-SH
-xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/idle.sh"
+c++ -O2 "$here/bare_window.cpp" $(pkg-config --cflags --libs sdl2) -o "$work/bare_window"
+python3 "$here/../soak/quiet_prefs.py" "$work/prefs.db"
+
+cat > "$work/window.py" <<'PY'
+import os, shutil, statistics, subprocess, sys, time
+taman, bare, work, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+hz = os.sysconf("SC_CLK_TCK")
+
+def start(cmd, name):
+    data = os.path.join(work, name)
+    os.makedirs(data, exist_ok=True)
+    prefs = os.path.join(data, "prefs.db")
+    if not os.path.exists(prefs):
+        shutil.copy(os.path.join(work, "prefs.db"), prefs)
+    env = dict(os.environ, XDG_DATA_HOME=data)
+    full = cmd if cmd[0] == bare else cmd + ["--prefs", prefs]
+    # Line-buffered, so the line that says the first frame is shown arrives as it is written.
+    return subprocess.Popen(["stdbuf", "-oL"] + full, stdout=subprocess.PIPE, text=True, env=env)
+
+def first_frame(cmd, name):
+    t = time.perf_counter()
+    p = start(cmd, name)
+    for line in p.stdout:
+        if "first frame shown" in line:
+            break
+    took = time.perf_counter() - t
+    p.terminate()
+    p.wait()
+    return took
+
+def ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+def status(pid, key):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(key):
+                return int(line.split()[1]) // 1024
+    return 0
+
+programs = {
+    "bare SDL window": [bare],
+    "taman --scene home": [taman, "--scene", "home"],
+    "taman (preloader first)": [taman],
+}
+times = {k: [] for k in programs}
+for _ in range(runs):  # interleaved, so the machine's noise falls on all alike
+    for name, cmd in programs.items():
+        times[name].append(first_frame(cmd, name.split()[0] + "-start"))
+floor = statistics.median(times["bare SDL window"])
+print(f"exec to first frame shown (median of {runs} interleaved runs):")
+for name, t in times.items():
+    m = statistics.median(t)
+    print(f"  {name:28s} {m*1000:6.1f} ms  ({m/floor:.2f}x the bare window)")
+
+idle = {
+    "bare SDL window": [bare],
+    "home": [taman, "--scene", "home"],
+    "letter game (kumpul huruf)": [taman, "--scene", "kumpul huruf"],
+    "colouring page (buku mewarna)": [taman, "--scene", "buku mewarna"],
+}
+procs = {name: start(cmd, "idle-" + str(i)) for i, (name, cmd) in enumerate(idle.items())}
+for p in procs.values():  # drained, so a full pipe never blocks a program
+    os.set_blocking(p.stdout.fileno(), False)
+time.sleep(4)
+before = {name: ticks(p.pid) for name, p in procs.items()}
+t0 = time.perf_counter()
+for _ in range(10):
+    time.sleep(1)
+    for p in procs.values():
+        try:
+            p.stdout.read()
+        except (BlockingIOError, TypeError):
+            pass
+span = time.perf_counter() - t0
+print(f"idle CPU over {span:.1f} s, all side by side (% of one core), and memory:")
+for name, p in procs.items():
+    used = (ticks(p.pid) - before[name]) / hz / span * 100
+    print(f"  {name:30s} {used:5.2f} %   RSS {status(p.pid, 'VmRSS'):4d} MB, "
+          f"peak {status(p.pid, 'VmHWM'):4d} MB")
+for p in procs.values():
+    p.terminate()
+    p.wait()
+PY
+xvfb-run -a -s "-screen 0 1920x1080x24" python3 "$work/window.py" "$taman" "$work/bare_window" \
+  "$work" "$runs"

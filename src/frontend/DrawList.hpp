@@ -1,6 +1,7 @@
 // DrawList: one frame as a list of plain drawing commands in SDL's pixel space (origin top-left),
 // built from the world and then executed on an SDL renderer. Two lists can be compared, so a
-// window whose picture did not change skips drawing and presenting (an idle app stays idle).
+// window whose picture did not change skips drawing and presenting (an idle app stays idle), and
+// one that changed a little redraws only the rectangles its changed commands cover.
 #pragma once
 
 #include <SDL.h>
@@ -66,11 +67,27 @@ class DrawList {
   // How many leading commands (with their vertices) this list shares with `other`.
   [[nodiscard]] std::size_t CommonPrefix(const DrawList& other) const noexcept;
 
+  // The screen pixels command `i` may touch (empty for a Clip), before any clip.
+  [[nodiscard]] SDL_Rect Bounds(std::size_t i) const noexcept;
+  // The rectangles of the screen whose pixels differ between `before` (what the target shows)
+  // and this list, merged into a few. False when the whole target must be drawn again. Drawing
+  // only `rects` then gives the same pixels as drawing the whole list.
+  [[nodiscard]] bool Damage(const DrawList& before, std::vector<SDL_Rect>& rects) const;
+  // Draws the commands that touch `area`, clipped to it.
+  void ExecuteIn(SDL_Renderer* renderer, const SDL_Rect& area) const;
+
   [[nodiscard]] const std::vector<Command>& commands() const noexcept { return commands_; }
   [[nodiscard]] bool SameAs(const DrawList& other) const noexcept;
   void Swap(DrawList& other) noexcept;
 
  private:
+  void ExecuteOne(SDL_Renderer* renderer, const Command& c) const;
+  // Whether command i of this list and command j of `o` draw the same (vertices by value).
+  [[nodiscard]] bool Same(std::size_t i, const DrawList& o, std::size_t j) const noexcept;
+  // Whether clipping command i to a rectangle that cuts it may change its pixels inside: SDL's
+  // scaled copy rounds its source rectangle from the clipped destination.
+  [[nodiscard]] bool ClipSensitive(std::size_t i) const noexcept;
+
   int width_ = 0, height_ = 0;
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;

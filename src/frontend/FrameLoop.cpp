@@ -10,10 +10,33 @@
 #include "frontend/UrlOpener.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/World.hpp"
+#include "platform/render/Animator.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace taman {
+
+namespace {
+
+// What moves by itself without the world's routines, tweens or sounds knowing: particles and
+// animators that show frames in turn.
+bool DrawsByItself(World& world) {
+  for (const ParticleSystem* p : world.FindObjectsOfType<ParticleSystem>())
+    if (p->isPlaying()) return true;
+  for (const Animator* a : world.FindObjectsOfType<Animator>())
+    if (a->animating()) return true;
+  return false;
+}
+
+}  // namespace
+
+double FrameLoop::RestSeconds(World& world, int unchangedFrames) {
+  if (unchangedFrames < kQuietFrames || DrawsByItself(world)) return 0;
+  // Woken a frame before the due time: the frame that runs then reaches it.
+  const double due = world.SecondsUntilDue() - kFrame;
+  return due > kFrame ? std::min(due, kRestCheck) : 0;
+}
 
 int FrameLoop::RunWindowed(World& world) {
   SdlBackend backend;
@@ -22,18 +45,18 @@ int FrameLoop::RunWindowed(World& world) {
     std::fprintf(stderr, "taman: %s\n", error.c_str());
     return 1;
   }
+  // Opened once the first frame is shown: finding no sound card can take ALSA 100 ms.
   AudioDevice audio;
-  if (!audio.Open(error))
-    world.log().Write("audio: no sound device (" + error + "), running silent");
+  bool audioTried = false;
   world.platform().openUrl = [](const std::string& url) { return UrlOpener::Open(url); };
 
-  constexpr double kFrame = 1.0 / 60.0;
   constexpr double kLongestStep = 0.1;  // after a stall, time jumps at most this far in one frame
   // With vsync the present itself waits for the display, so the timer wakes a little early; a
   // display that does not block (or a software renderer) is still held to 60 frames a second.
   const double early = backend.vsync() ? 0.003 : 0.0;
   double last = backend.Now();
   double next = last;
+  int quiet = 0;
   // Each scene on show is said on stdout, so a bug report's log says where the child was.
   std::string shown;
   const auto sayScene = [&] {
@@ -54,19 +77,39 @@ int FrameLoop::RunWindowed(World& world) {
   sayScene();
   saySize();
   while (!world.quitRequested()) {
+    const double rest = RestSeconds(world, quiet);
+    const bool resting = rest > 0;
+    const double wakeAt = resting ? last + rest : next - early;
     // Sleep in the event wait until the next frame is due (input is taken as it comes).
-    backend.PollInput(world, next - early - backend.Now());
+    backend.PollInput(world, wakeAt - backend.Now());
     if (world.quitRequested()) break;
     const double t = backend.Now();
-    if (t < next - early - 0.0005) continue;  // woken early by input
-    const float dt = static_cast<float>(std::clamp(t - last, 0.0, kLongestStep));
+    if (resting ? !backend.hadEvents() && t < wakeAt - 0.0005 : t < next - early - 0.0005)
+      continue;  // woken early by input (at rest, input is taken at once)
+    double elapsed = t - last;
+    if (resting && elapsed > kFrame) {
+      // The time slept passes with no frame, as nothing was due in it.
+      world.SkipTime(elapsed - kFrame);
+      elapsed = kFrame;
+      next = t;
+    }
+    const float dt = static_cast<float>(std::clamp(elapsed, 0.0, kLongestStep));
     last = t;
     next = std::max(next + kFrame, t);
     world.Step(dt);
     sayScene();
     audio.Pump(world, dt);
-    backend.Present(world);
+    quiet = backend.Present(world) ? 0 : quiet + 1;
     saySize();
+    if (!audioTried) {
+      audioTried = true;
+      world.log().Write("first frame shown");
+      if (!audio.Open(error))
+        world.log().Write("audio: no sound device (" + error + "), running silent");
+      // The time opening took is not the scene's.
+      last = backend.Now();
+      next = last;
+    }
   }
   world.prefs().Save();
   return 0;

@@ -32,7 +32,18 @@ bool SceneRenderer::Prepare(World& world, int width, int height) {
   return !anyDrawn_ || !next_.SameAs(drawn_);
 }
 
-void SceneRenderer::Draw() {
+bool SceneRenderer::DrawDamage() {
+  if (!damageDrawing_ || !anyDrawn_ || invalid_ || !next_.Damage(drawn_, damage_)) return false;
+  long long area = 0;
+  for (const SDL_Rect& r : damage_) area += static_cast<long long>(r.w) * r.h;
+  // Past half the screen the whole frame (or the snapshot) costs no more.
+  if (area * 2 >= static_cast<long long>(next_.width()) * next_.height()) return false;
+  for (const SDL_Rect& r : damage_) next_.ExecuteIn(renderer_, r);
+  ++damageFrames_;
+  return true;
+}
+
+void SceneRenderer::DrawWhole() {
   // Worth it when most of the frame is shared: copying the snapshot costs about one opaque
   // full-screen blit.
   constexpr std::size_t kFewest = 8;
@@ -52,6 +63,15 @@ void SceneRenderer::Draw() {
     ++snapshotFrames_;
   } else {
     next_.Execute(renderer_);
+  }
+}
+
+void SceneRenderer::Draw() {
+  drewWhole_ = !DrawDamage();
+  invalid_ = false;
+  if (drewWhole_) {
+    damage_.clear();
+    DrawWhole();
   }
   next_.Swap(drawn_);
   anyDrawn_ = true;
@@ -82,8 +102,8 @@ bool SceneRenderer::TakeSnapshot(std::size_t count) {
     snapshot_ = nullptr;
   }
   if (!snapshot_) {
-    snapshot_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  w, h);
+    snapshot_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!snapshot_) {
       snapshots_ = false;  // this renderer cannot draw into textures
       return false;

@@ -1,14 +1,17 @@
 // SceneRenderer: draws a World with one SDL renderer, the window's or an offscreen surface's, so
 // a screenshot shows exactly what the window shows. A frame is first built as a DrawList; when it
-// matches the last one drawn the caller may skip drawing and presenting. When only its last
-// commands change (a still screen with a character moving on top), the shared first commands are
-// copied from a snapshot instead of drawn again: the software renderer spends a frame blending.
+// matches the last one drawn the caller may skip drawing and presenting. When a few commands
+// change (a character moving on a still screen), only the rectangles they cover are drawn again
+// over what the target still shows; when only the last commands change over most of the screen,
+// the shared first commands are copied from a snapshot: the software renderer spends a frame
+// blending.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "frontend/DrawList.hpp"
 #include "frontend/PaintingTextures.hpp"
@@ -43,10 +46,23 @@ class SceneRenderer {
   [[nodiscard]] const DrawList& lastDrawn() const noexcept { return drawn_; }
   // Whether shared leading commands may come from the snapshot (on by default).
   void UseSnapshots(bool on) noexcept { snapshots_ = on; }
+  // Whether a frame may redraw only its damaged rectangles (on by default). Only for a target
+  // that keeps its pixels from one frame to the next.
+  void UseDamage(bool on) noexcept { damageDrawing_ = on; }
+  // The next frame is drawn whole (the target lost its pixels).
+  void Invalidate() noexcept { invalid_ = true; }
+  // What the last Draw changed: the whole target, or only damage().
+  [[nodiscard]] bool drewWhole() const noexcept { return drewWhole_; }
+  [[nodiscard]] const std::vector<SDL_Rect>& damage() const noexcept { return damage_; }
+  // Frames drawn as damaged rectangles only.
+  [[nodiscard]] std::uint64_t damageFrames() const noexcept { return damageFrames_; }
   // Frames that drew their leading commands from the snapshot.
   [[nodiscard]] std::uint64_t snapshotFrames() const noexcept { return snapshotFrames_; }
 
  private:
+  // Draws only the rectangles that changed since the last frame; false when it would not pay.
+  bool DrawDamage();
+  void DrawWhole();
   // Draws next_'s first `count` commands into the snapshot; false if the renderer cannot.
   bool TakeSnapshot(std::size_t count);
 
@@ -66,6 +82,11 @@ class SceneRenderer {
   DrawList snapshotList_;
   std::size_t snapshotCount_ = 0;
   std::uint64_t snapshotFrames_ = 0;
+  bool damageDrawing_ = true;
+  bool invalid_ = false;
+  bool drewWhole_ = true;
+  std::vector<SDL_Rect> damage_;
+  std::uint64_t damageFrames_ = 0;
 };
 
 }  // namespace taman

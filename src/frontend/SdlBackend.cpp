@@ -188,6 +188,10 @@ bool SdlBackend::Init(World& world, std::string& error) {
   vsync_ =
       (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   scene_ = std::make_unique<SceneRenderer>(renderer_, &world.log());
+  // The software renderer draws straight into the window's own image, which keeps its pixels:
+  // a frame may redraw and send only what changed. A GPU's back buffer is not kept.
+  framebuffer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  scene_->UseDamage(framebuffer_);
   seenRevision_ = world.screen().revision();
   SyncSize(world);
   return true;
@@ -288,6 +292,7 @@ void SdlBackend::PollInput(World& world, double waitSeconds) {
     have = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(waitSeconds * 1000))) == 1;
   else
     have = SDL_PollEvent(&e) == 1;
+  hadEvents_ = have;
   while (have) {
     switch (e.type) {
       case SDL_QUIT:
@@ -330,9 +335,21 @@ bool SdlBackend::Present(World& world) {
   const int w = world.screen().width(), h = world.screen().height();
   const bool changed = scene_->Prepare(world, w, h);
   if (!changed && !forceRedraw_) return false;
+  if (forceRedraw_) scene_->Invalidate();
   scene_->Draw();
-  SDL_RenderPresent(renderer_);
   forceRedraw_ = false;
+  if (!framebuffer_) {
+    SDL_RenderPresent(renderer_);
+    return true;
+  }
+  SDL_RenderFlush(renderer_);
+  if (scene_->drewWhole()) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    const std::vector<SDL_Rect>& rects = scene_->damage();
+    if (rects.empty()) return false;
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
   return true;
 }
 

@@ -1,8 +1,8 @@
 // SdlBackend: the desktop window. It picks the GPU renderer with vsync where the machine has a
 // GPU and otherwise SDL's plain framebuffer with the software renderer (a software OpenGL stack
 // would cost many times more per frame), follows window resizes and the app's resolution and
-// full-screen requests, and redraws only when the picture changed. It refuses to run on a video
-// driver that shows nothing (no display) unless that driver was asked for.
+// full-screen requests, and redraws and sends only what changed in the picture. It refuses to
+// run on a video driver that shows nothing (no display) unless that driver was asked for.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,8 @@ class SdlBackend final : public PlatformBackend {
   bool Present(World& world) override;
 
   [[nodiscard]] bool vsync() const noexcept { return vsync_; }
+  // Whether the last PollInput took any event (input, or the window's own).
+  [[nodiscard]] bool hadEvents() const noexcept { return hadEvents_; }
   [[nodiscard]] const std::string& rendererName() const noexcept { return rendererName_; }
   [[nodiscard]] SDL_Window* window() const noexcept { return window_; }
   [[nodiscard]] SDL_Renderer* renderer() const noexcept { return renderer_; }
@@ -61,6 +63,8 @@ class SdlBackend final : public PlatformBackend {
   int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before going full screen
   bool vsync_ = false;
   bool forceRedraw_ = true;
+  bool framebuffer_ = false;
+  bool hadEvents_ = false;  // drawing in the window's own image, sent by rectangles
   std::string rendererName_;
 };
 

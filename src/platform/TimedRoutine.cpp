@@ -1,6 +1,7 @@
 #include "platform/TimedRoutine.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace taman {
 
@@ -151,6 +152,13 @@ void RoutineScheduler::ResumeDue() {
 std::size_t RoutineScheduler::waitingCount() const noexcept {
   return static_cast<std::size_t>(
       std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->finished; }));
+}
+
+double RoutineScheduler::NextWake() const noexcept {
+  double soonest = std::numeric_limits<double>::infinity();
+  for (const auto& e : entries_)
+    if (!e->finished && !e->child) soonest = std::min(soonest, e->wakeTime);
+  return soonest;
 }
 
 }  // namespace taman

@@ -111,6 +111,8 @@ class RoutineScheduler {
   // Resumes every routine whose wait is over at the current clock.
   void ResumeDue();
   [[nodiscard]] std::size_t waitingCount() const noexcept;
+  // The earliest clock time at which a waiting routine is due (infinity when none waits).
+  [[nodiscard]] double NextWake() const noexcept;
 
  private:
   friend struct Wait;

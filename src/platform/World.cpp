@@ -84,6 +84,20 @@ void World::Step(float dt) {
   scenes_->ApplyPendingLoad();
 }
 
+double World::SecondsUntilDue() const {
+  if (tweens_->runningCount() > 0 || audio_->playingCount() > 0 || scenes_->loadPending()) return 0;
+  for (const Ref<Component>& ref : pendingStart_)
+    if (const Component* c = ref.get(); c && c->isActiveAndEnabled()) return 0;
+  return std::max(0.0, routines_.NextWake() - time_.time);
+}
+
+void World::SkipTime(double seconds) {
+  if (!(seconds > 0)) return;
+  time_.time += seconds;
+  timeBase_ = time_.time;
+  stepsAtBase_ = 0;
+}
+
 void World::AdvanceTime(float dt) {
   // Scene time is base + frames × Δt while Δt stays the same, so it does not drift.
   if (dt != lastDt_) {

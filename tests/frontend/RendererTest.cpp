@@ -362,6 +362,7 @@ TEST(SceneRenderer, AFrameThatSharesItsFirstCommandsDrawsThemFromASnapshot) {
   ASSERT_NE(mover, nullptr);
   RectTransform& moving = *mover->object().GetComponent<RectTransform>();
   SceneRenderer& r = *h.backend.renderer();
+  r.UseDamage(false);  // the snapshot is what this is about
   SDL_Surface* s = h.backend.surface();
   auto pixels = [s] {
     const auto* p = static_cast<const Uint8*>(s->pixels);
@@ -395,6 +396,47 @@ TEST(SceneRenderer, ColouringPagesShowTheirPaintAndRedrawWhenItChanges) {
   ASSERT_TRUE(r.Prepare(h.world, 640, 360)) << "the same texture with new pixels";
   r.Draw();
   EXPECT_EQ(PixelAt(s, 320, 180), 0xff0000u);
+}
+
+// One small thing moving on a still screen: only the rectangles it left and reached are drawn
+// again, and the picture is pixel for pixel what drawing every command gives.
+TEST(SceneRenderer, AFrameWithAFewChangedCommandsRedrawsOnlyTheirRectangles) {
+  testing::Headless h(7, 640, 360, "plain");
+  for (int i = 0; i < 6; ++i) {
+    Image* panel = GreenPanel(h, 40, 30);
+    ASSERT_NE(panel, nullptr);
+    panel->color = Color{0.15f * static_cast<float>(i), 0.5f, 1, 0.7f};
+    panel->object().GetComponent<RectTransform>()->SetPlacement(
+        {0.5f, 0.5f}, {0.5f, 0.5f}, {-250.0f + 90 * static_cast<float>(i), 0}, {70, 300});
+  }
+  Image* mover = GreenPanel(h, 40, 40);
+  ASSERT_NE(mover, nullptr);
+  RectTransform& moving = *mover->object().GetComponent<RectTransform>();
+  SceneRenderer& r = *h.backend.renderer();
+  SDL_Surface* s = h.backend.surface();
+  auto pixels = [s] {
+    const auto* p = static_cast<const Uint8*>(s->pixels);
+    return std::vector<Uint8>(p, p + static_cast<std::size_t>(s->pitch) * s->h);
+  };
+  // Moved by fractions of a pixel too, so its copies are scaled and cut by their rectangles.
+  for (int frame = 0; frame < 5; ++frame) {
+    moving.SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {-200.0f + 23.3f * frame, 60},
+                        {50.5f + frame, 50});
+    r.Render(h.world, 640, 360);
+    if (frame == 0) continue;
+    EXPECT_FALSE(r.drewWhole()) << "frame " << frame;
+    long long area = 0;
+    for (const SDL_Rect& d : r.damage()) area += static_cast<long long>(d.w) * d.h;
+    EXPECT_GT(area, 0) << "frame " << frame;
+    EXPECT_LT(area, 640 * 360 / 8) << "frame " << frame << ": about the mover's two places";
+  }
+  EXPECT_EQ(r.damageFrames(), 4u);
+  const std::vector<Uint8> fromDamage = pixels();
+  r.UseDamage(false);
+  r.UseSnapshots(false);
+  r.Invalidate();
+  r.Render(h.world, 640, 360);
+  EXPECT_TRUE(pixels() == fromDamage) << "the same picture as drawing every command";
 }
 
 }  // namespace

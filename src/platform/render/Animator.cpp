@@ -130,6 +130,12 @@ VectorPictureRef Animator::currentFrame() const {
   return s->frames[s->loop ? k % n : std::min(k, n - 1)];
 }
 
+bool Animator::animating() const {
+  const AnimatorState* s = Find(current_);
+  if (!s || s->frames.size() < 2 || !(s->frameRate > 0)) return false;
+  return s->loop || stateTime() + 1e-6 < static_cast<double>(s->frames.size()) / s->frameRate;
+}
+
 void Animator::ShowFrame() {
   const AnimatorState* s = Find(current_);
   if (!s || s->frames.empty()) return;

@@ -54,6 +54,8 @@ class Animator : public Component {
   [[nodiscard]] double stateTime() const;
   // The picture the current state shows now, or null when it has no frames.
   [[nodiscard]] VectorPictureRef currentFrame() const;
+  // Whether the current state will show another frame by itself.
+  [[nodiscard]] bool animating() const;
 
  private:
   [[nodiscard]] const AnimatorState* Find(std::string_view name) const;
