@@ -44,7 +44,7 @@ if(TARGET taman)
   taman_e2e(app_padankan_perkataan 0 "total wrong = 0 , totalStar = 3"
             "--headless|--scene|padankan perkataan|--seed|3|--script|${e2e_dir}/app/padankan_perkataan.script")
   taman_e2e(app_kumpul_huruf 0 "Game Over"
-            "--headless|--scene|kumpul huruf|--seed|3|--script|${e2e_dir}/app/kumpul_huruf.script")
+            "--headless|--scene|kumpul huruf|--seed|14|--script|${e2e_dir}/app/kumpul_huruf.script")
 endif()
 # The colour and letter quizzes, the picture-to-Jawi and letter boards and the drag-and-drop
 # board, each played to its star award (the quizzes' draw is fixed by the seed their scripts were
@@ -108,10 +108,10 @@ if(TARGET taman)
   endif()
   # Letter-collection rounds from the word table: a Rumi one to its award and on to the next
   # word, and a Jawi one chosen with the scene's switch, ending on the award's home button.
-  taman_e2e(app_kumpul_huruf_rumi 0 "log: say topi"
-            "--headless|--scene|kumpul huruf|--seed|3|--script|${e2e_dir}/app/kumpul_huruf_rumi.script")
+  taman_e2e(app_kumpul_huruf_rumi 0 "log: say lebah"
+            "--headless|--scene|kumpul huruf|--seed|14|--script|${e2e_dir}/app/kumpul_huruf_rumi.script")
   taman_e2e(app_kumpul_huruf_jawi 0 "log: say ayam"
-            "--headless|--scene|kumpul huruf|--seed|3|--script|${e2e_dir}/app/kumpul_huruf_jawi.script")
+            "--headless|--scene|kumpul huruf|--seed|14|--script|${e2e_dir}/app/kumpul_huruf_jawi.script")
 endif()
 # Tracing in the writing book: a letter traced and paid one star (once per visit, the menu icon
 # then showing the painting), and strokes refused (wrong way, off the path) before the letter is

@@ -129,7 +129,12 @@ TEST_F(ContentData, RumiLettersRunFromAToZWithNames) {
 TEST_F(ContentData, NumbersRunFromOneToTenInRumiJawiAndJawiDigits) {
   const ContentTable t = ContentTable::Load(kContent / "nombor.tsv");
   ASSERT_EQ(t.size(), 10u);
+  std::set<std::string> counted;
   for (std::size_t r = 0; r < t.size(); ++r) {
+    // Each card counts a thing of its own: ten balloons after nine would teach the picture, not
+    // the number.
+    EXPECT_TRUE(counted.insert(t.at(r, "counts")).second)
+        << Where(t, r) << ": '" << t.at(r, "counts") << "' is counted on another card too";
     const std::string n = std::to_string(r + 1);
     EXPECT_EQ(t.at(r, "number"), n) << Where(t, r) << ": the deck is ordered by count from one";
     EXPECT_FALSE(t.at(r, "rumi").empty()) << Where(t, r);
@@ -159,7 +164,7 @@ TEST_F(ContentData, ColoursHaveDistinctRgbAndJawiSpelling) {
 TEST_F(ContentData, WordsJoinFromTheirSyllablesAndHaveJawiSpelling) {
   const ContentTable t = ContentTable::Load(kContent / "kata.tsv");
   ExpectIds(t, "id");
-  EXPECT_GE(t.size(), 30u);
+  EXPECT_GE(t.size(), 100u) << "the games draw on a hundred first words";
   for (std::size_t r = 0; r < t.size(); ++r) {
     const std::string& syllables = t.at(r, "syllables");
     std::string joined;

@@ -42,22 +42,32 @@ TEST_P(EveryPicture, DrawsAtItsDeclaredSize) {
 INSTANTIATE_TEST_SUITE_P(Pictures, EveryPicture,
                          testing::ValuesIn(taman::test::ListSvgFiles(kPictures)), TestName);
 
-// The ids in the first column of a content table: '#' lines are comments, the first other line
-// is the header.
-std::vector<std::string> ContentIds(const std::string& table) {
+// A column of a content table (the first, the ids, unless named): '#' lines are comments, the
+// first other line is the header.
+std::vector<std::string> ContentIds(const std::string& table, const std::string& column = "") {
   const fs::path file = fs::path(TAMAN_SOURCE_DIR) / "assets" / "content" / table;
   std::ifstream in(file);
   EXPECT_TRUE(in.good()) << "cannot read " << file;
   std::vector<std::string> ids;
   bool header = true;
+  std::size_t at = 0;  // the column's index
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> cells;
+    for (std::size_t start = 0;;) {
+      const std::size_t tab = line.find('\t', start);
+      cells.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
     if (header) {
       header = false;
+      while (!column.empty() && at < cells.size() && cells[at] != column) ++at;
+      EXPECT_LT(at, cells.size()) << file << " has no column " << column;
       continue;
     }
-    ids.push_back(line.substr(0, line.find('\t')));
+    if (at < cells.size()) ids.push_back(cells[at]);
   }
   EXPECT_FALSE(ids.empty()) << file << " lists nothing";
   return ids;
@@ -65,7 +75,8 @@ std::vector<std::string> ContentIds(const std::string& table) {
 
 TEST(PictureSet, HasEveryPictureTheContentNames) {
   std::vector<std::string> wanted;
-  for (const auto& w : ContentIds("kata.tsv")) wanted.push_back("words/" + w);
+  // A word's picture is named by its Rumi spelling (rama-rama), its clips by its id.
+  for (const auto& w : ContentIds("kata.tsv", "rumi")) wanted.push_back("words/" + w);
   for (const auto& c : ContentIds("warna.tsv")) wanted.push_back("colours/" + c);
   for (int n = 1; n <= 10; ++n) wanted.push_back("numbers/" + std::to_string(n));
   wanted.push_back("numbers/belon");

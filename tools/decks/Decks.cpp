@@ -24,8 +24,6 @@ constexpr std::array<const char*, 8> kBoardPalette = {"#FFCC80", "#81D4FA", "#C5
 constexpr std::array<const char*, 4> kPictureFields = {"picture", "pictureAlphabet", "svgArabWord",
                                                        "svgName"};
 constexpr const char* kPop = "audio/sfx/pop.wav";
-// What a number card repeats, once for each unit of its count.
-constexpr const char* kCountingPicture = "pictures/numbers/belon.svg";
 
 std::vector<std::string> SplitTabs(const std::string& line) {
   std::vector<std::string> fields;
@@ -138,7 +136,7 @@ std::vector<const char*> ColumnsOf(DeckKind kind) {
     case DeckKind::Rumi:
       return {"id", "capital", "small"};
     case DeckKind::Nombor:
-      return {"number", "rumi"};
+      return {"number", "rumi", "counts"};
     case DeckKind::Warna:
       return {"id", "rumi", "jawi", "rgb"};
     case DeckKind::Kata:
@@ -211,7 +209,8 @@ Json MakeCard(DeckKind kind, const RowReader& row, const std::string& id, std::s
       card["alphabet"] = id;
       card["pictureAlphabet"] = "pictures/numbers/" + id + ".svg";
       card["color"] = paletteColour;
-      card["picture"] = kCountingPicture;
+      // What the card repeats, once for each unit of its count: a picture under pictures/.
+      card["picture"] = "pictures/" + row.Required("counts") + ".svg";
       card["audioAlphabet"] = NameClips(voices, "nombor_" + id);
       card["audioPopup"] = kPop;
       card["words"] = Json::array({OneWord(rumi, rumi)});
@@ -659,7 +658,9 @@ std::vector<Card> BuildDeck(const DeckEntry& entry, const Table& table,
       if (it == card.end()) continue;
       const std::string picture = it->get<std::string>();
       if (!std::filesystem::is_regular_file(assets / picture)) {
-        const bool word = picture.rfind("pictures/words/", 0) == 0;
+        // A word's picture is named by its Rumi spelling, so that is the field to mend.
+        const bool word = entry.kind == DeckKind::Kata || entry.kind == DeckKind::WordQuiz ||
+                          entry.kind == DeckKind::WordBoard || entry.kind == DeckKind::JawiBoard;
         cells.Fail(word ? "rumi" : idColumn, "'" + (word ? cells["rumi"] : id) +
                                                  "' has no picture " + picture + " (not found in " +
                                                  assets.string() + ")");
