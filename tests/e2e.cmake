@@ -74,7 +74,8 @@ if(TARGET taman)
   # bucket fill), undone, and back to the menu. Paintings are saved under XDG_DATA_HOME, which
   # points into the build folder so a run never writes into the user's own.
   taman_e2e(app_mewarna 0 "log: brush is click"
-            "--headless|--scene|menu mewarna|--script|${e2e_dir}/app/mewarna.script")
+            "--headless|--scene|menu mewarna|--data|${e2e_out}/data-mewarna|--script|${e2e_dir}/app/mewarna.script"
+            -DCLEAN=${e2e_out}/data-mewarna)
   taman_e2e(app_menulis 0 "log: Scale size = 8"
             "--headless|--scene|menu menulis|--script|${e2e_dir}/app/menulis.script")
   # The shop: a purchase behind the grown-ups' gate (the seed fixes its sum), a priced page

@@ -9,6 +9,11 @@ if(DEFINED GARBAGE)
   endif()
   file(WRITE "${GARBAGE}" "not a database, only text that is long enough to look like a header.")
 endif()
+# With CLEAN set, that folder (a run's data folder) is removed first, so what the run checks
+# there is what it wrote.
+if(DEFINED CLEAN)
+  file(REMOVE_RECURSE "${CLEAN}")
+endif()
 string(REPLACE "|" ";" args "${ARGS}")
 execute_process(COMMAND "${EXE}" ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc STREQUAL "${CODE}")
