@@ -83,6 +83,14 @@ if(TARGET taman)
   # the back key both return to the shop.
   taman_e2e(app_kedai 0 "log: not enough star"
             "--headless|--scene|kedai|--seed|5|--script|${e2e_dir}/app/kedai.script")
+  # The parents' corner through the grown-ups' gate; the progress view after a played quiz; the
+  # rest screen once the day's limit is played (the seeds fix the gate's sums).
+  taman_e2e(app_ruang_ibu_bapa 0 "ParentGate: passed"
+            "--headless|--scene|tetapan|--seed|5|--script|${e2e_dir}/app/ruang_ibu_bapa.script")
+  taman_e2e(app_progress_after_quiz 0 "ParentGate: passed"
+            "--headless|--scene|siapa saya|--seed|7|--script|${e2e_dir}/app/progress_after_quiz.script")
+  taman_e2e(app_rehat 0 "time to rest"
+            "--headless|--scene|tetapan|--seed|5|--fps|10|--script|${e2e_dir}/app/rehat.script")
   set_tests_properties(e2e.app_mewarna e2e.app_menulis e2e.app_kedai PROPERTIES
                        ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg)
   # The colour and first-word cards, stepped through every card (auto-play on the colours).

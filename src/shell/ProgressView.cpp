@@ -20,9 +20,8 @@ TAMAN_REGISTER_COMPONENT(ProgressView);
 
 const std::vector<ContentSet>& ProgressSets() {
   static const std::vector<ContentSet> sets = {
-      {"Jawi", "content/jawi.tsv", 1},     {"Rumi", "content/rumi.tsv", 1},
-      {"Hijaiyah", "content/hijaiyah.tsv", 1}, {"Nombor", "content/nombor.tsv", 0},
-      {"Warna", "content/warna.tsv", 1},   {"Perkataan", "content/kata.tsv", 1}};
+      {"Jawi", "jawi", 1},   {"Rumi", "rumi", 1},   {"Hijaiyah", "hijaiyah", 1},
+      {"Nombor", "nombor", 0}, {"Warna", "warna", 1}, {"Perkataan", "kata", 1}};
   return sets;
 }
 
@@ -57,12 +56,13 @@ std::vector<ContentItem> ReadContentItems(std::string_view text, int labelColumn
 }
 
 Color BoxColour(int box) noexcept {
+  // Warm to green as an item is learnt; no red, since box 1 is also every item just met.
   switch (box) {
-    case 1: return {0.94f, 0.60f, 0.60f, 1};  // just met, or answered wrong
-    case 2: return {1.00f, 0.80f, 0.50f, 1};
-    case 3: return {1.00f, 0.92f, 0.45f, 1};
-    case 4: return {0.70f, 0.87f, 0.55f, 1};
-    case 5: return {0.26f, 0.63f, 0.28f, 1};  // known
+    case 1: return {1.00f, 0.80f, 0.50f, 1};
+    case 2: return {1.00f, 0.95f, 0.46f, 1};
+    case 3: return {0.77f, 0.88f, 0.65f, 1};
+    case 4: return {0.51f, 0.78f, 0.52f, 1};
+    case 5: return {0.22f, 0.56f, 0.24f, 1};  // known
     default: return {0.88f, 0.88f, 0.88f, 1};  // not seen
   }
 }
@@ -132,11 +132,12 @@ void ProgressView::BuildTiles(SceneObject& parent) {
   constexpr int kPerLine = 34;
   float y = 0;
   for (const ContentSet& set : ProgressSets()) {
-    const auto items = ReadContentItems(ReadAsset(w.assets(), set.table), set.labelColumn);
+    const auto items =
+        ReadContentItems(ReadAsset(w.assets(), "content/" + set.table + ".tsv"), set.labelColumn);
     SceneObject& row = Box(w, parent, set.title, {0, -y}, {kLabelWidth + kPerLine * (kTile + kGap), kTile});
     int known = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-      const auto found = boxes.find(items[i].id);
+      const auto found = boxes.find(ItemId(set.table, items[i].id));
       const int box = found == boxes.end() ? 0 : found->second.box;
       if (box >= leitner::kKnown) ++known;
       const float x = kLabelWidth + static_cast<float>(i % kPerLine) * (kTile + kGap);

@@ -21,7 +21,7 @@ class SceneObject;
 
 struct ContentSet {
   std::string title;  // "Jawi"
-  std::string table;  // "content/jawi.tsv"
+  std::string table;  // "jawi": content/jawi.tsv, whose items the record names "jawi:<id>"
   int labelColumn = 0;  // the column shown on a tile
 };
 

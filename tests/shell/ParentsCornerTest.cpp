@@ -131,8 +131,8 @@ TEST_F(Corner, TheExportGoesToTheDocumentsFolderAndSaysWhere) {
   fs::remove_all(docs);
   ASSERT_EQ(setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1), 0);
   ASSERT_TRUE(session.profiles().Rename(1, "Siti, \"Comel\"").ok);
-  record().Add({"1", "siapa saya", "kucing", true, 3, now});
-  record().Add({"1", "siapa saya", "ikan", false, 4, now});
+  record().Add({"1", "siapa saya", "kata:kucing", true, 3, now});
+  record().Add({"1", "siapa saya", "kata:ikan", false, 4, now});
   Open();
   TapOn(w, "Canvas/TabKemajuan");
   TapOn(w, "Canvas/Kemajuan/Export");
@@ -144,8 +144,8 @@ TEST_F(Corner, TheExportGoesToTheDocumentsFolderAndSaysWhere) {
   s << in.rdbuf();
   EXPECT_EQ(s.str(),
             "child,activity,item,first_try_right,seconds,when\r\n"
-            "\"Siti, \"\"Comel\"\"\",siapa saya,kucing,1,3.0,2026-12-25T12:00:00Z\r\n"
-            "\"Siti, \"\"Comel\"\"\",siapa saya,ikan,0,4.0,2026-12-25T12:00:00Z\r\n");
+            "\"Siti, \"\"Comel\"\"\",siapa saya,kata:kucing,1,3.0,2026-12-25T12:00:00Z\r\n"
+            "\"Siti, \"\"Comel\"\"\",siapa saya,kata:ikan,0,4.0,2026-12-25T12:00:00Z\r\n");
   unsetenv("XDG_DOCUMENTS_DIR");
   fs::remove_all(docs);
 }

@@ -36,7 +36,7 @@ TEST(ProgressViewTables, ItemsAreTheRowsAfterTheHeader) {
 TEST(ProgressViewTables, EveryShippedSetHasItsItems) {
   World w(AssetsAt(TAMAN_SOURCE_DIR "/assets"));
   for (const ContentSet& set : ProgressSets()) {
-    const auto file = w.assets().Resolve(set.table);
+    const auto file = w.assets().Resolve("content/" + set.table + ".tsv");
     ASSERT_FALSE(file.empty()) << set.table;
     std::ifstream in(file);
     std::stringstream s;
@@ -76,13 +76,14 @@ class ProgressViewDrawn : public ShippedWorld {
 };
 
 TEST_F(ProgressViewDrawn, TilesFollowTheBoxesAndBarsTheMinutesOfEachDay) {
-  // Child 1: "merah" right three times (box 3), "kucing" right then wrong (box 1), "alif" known.
-  for (int i = 0; i < 3; ++i) record().Add({"1", "padan warna", "merah", true, 2, now});
-  record().Add({"1", "siapa saya", "kucing", true, 2, now});
-  record().Add({"1", "siapa saya", "kucing", false, 5, now});
-  for (int i = 0; i < 5; ++i) record().Add({"1", "kenal huruf jawi", "alif", true, 1, now});
+  // Child 1: "merah" right three times (box 3), "kucing" right then wrong (box 1), "alif" known;
+  // the hijaiyah alif is another item than the Jawi one.
+  for (int i = 0; i < 3; ++i) record().Add({"1", "padan warna", "warna:merah", true, 2, now});
+  record().Add({"1", "siapa saya", "kata:kucing", true, 2, now});
+  record().Add({"1", "siapa saya", "kata:kucing", false, 5, now});
+  for (int i = 0; i < 5; ++i) record().Add({"1", "kenal huruf jawi", "jawi:alif", true, 1, now});
   // Another child's answer is not this child's.
-  record().Add({"2", "padan warna", "biru", true, 2, now});
+  record().Add({"2", "padan warna", "warna:biru", true, 2, now});
   record().AddPlayTime("1", Today(w), 5 * 60 + 10);
   record().AddPlayTime("1", LocalDay(now - 3 * kDayMs), 120);
   record().AddPlayTime("1", LocalDay(now - 20 * kDayMs), 999);  // older than the chart
@@ -93,6 +94,7 @@ TEST_F(ProgressViewDrawn, TilesFollowTheBoxesAndBarsTheMinutesOfEachDay) {
   EXPECT_TRUE(Same(TileColour("Warna", "merah"), BoxColour(3)));
   EXPECT_TRUE(Same(TileColour("Perkataan", "kucing"), BoxColour(1)));
   EXPECT_TRUE(Same(TileColour("Jawi", "alif"), BoxColour(5)));
+  EXPECT_TRUE(Same(TileColour("Hijaiyah", "alif"), BoxColour(0)));
   EXPECT_TRUE(Same(TileColour("Warna", "biru"), BoxColour(0)));
   EXPECT_TRUE(Same(TileColour("Nombor", "7"), BoxColour(0)));
   EXPECT_EQ(TextOf("Jawi/Title"), "Jawi  1/37");
