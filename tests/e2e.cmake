@@ -30,6 +30,8 @@ if(TARGET taman)
             "--headless|--script|${e2e_dir}/app/start.script|--prefs|/dev/null")
   taman_e2e(app_start 0 "" "--headless|--script|${e2e_dir}/app/start.script|--seed|1")
   taman_e2e(app_back_key_quits 0 "" "--headless|--script|${e2e_dir}/app/back_quits.script")
+  taman_e2e(app_restart_and_kill 0 "sound: start narration/jumpa_lagi.wav on MainManager"
+            "--headless|--script|${e2e_dir}/app/restart_and_kill.script")
   taman_e2e(app_start_small_window 0 ""
             "--headless|--script|${e2e_dir}/app/start.script|--size|800x600|--fps|30")
   # Home, settings and the Rumi-letter and number cards, each played from the start of the app.
