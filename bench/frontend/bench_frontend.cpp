@@ -132,9 +132,13 @@ void BM_AtRest(benchmark::State& state, std::filesystem::path assets, std::strin
   };
   run(4);  // greetings said, tiles flown in
   drawn = stepped = pixels = 0;
+  const auto rasterised = static_cast<double>(r.pictures().rasterisations());
   for (auto _ : state) run(1);
   state.counters["frames/s"] = benchmark::Counter(stepped, benchmark::Counter::kAvgIterations);
   state.counters["drawn/s"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+  state.counters["rasterised/s"] =
+      benchmark::Counter(static_cast<double>(r.pictures().rasterisations()) - rasterised,
+                         benchmark::Counter::kAvgIterations);
   // Of the screen, drawn again per second (1 = one whole screen).
   state.counters["screens/s"] =
       benchmark::Counter(pixels / (static_cast<double>(w) * h), benchmark::Counter::kAvgIterations);

@@ -124,15 +124,22 @@ void DrawList::ExecuteOne(SDL_Renderer* r, const Command& c) const {
     case Command::Kind::Clip:
       SDL_RenderSetClipRect(r, c.rect.w > 0 ? &c.rect : nullptr);
       break;
-    case Command::Kind::Texture:
+    case Command::Kind::Texture: {
       SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
       SDL_SetTextureAlphaMod(c.texture, c.color.a);
+      // An opaque texture (copied, not blended) that is faded here blends for this copy.
+      SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+      SDL_GetTextureBlendMode(c.texture, &mode);
+      const bool fade = mode == SDL_BLENDMODE_NONE && c.color.a < 255;
+      if (fade) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
       if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(r, c.texture, nullptr, &c.dst);
       else
         SDL_RenderCopyExF(r, c.texture, nullptr, &c.dst, c.angle, nullptr,
                           static_cast<SDL_RendererFlip>(c.flip));
+      if (fade) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
       break;
+    }
     case Command::Kind::Geometry:
       if (c.texture) {
         SDL_SetTextureColorMod(c.texture, 255, 255, 255);

@@ -10,6 +10,7 @@
 #include "frontend/UrlOpener.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/World.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/render/Animator.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -51,6 +52,8 @@ int FrameLoop::RunWindowed(World& world) {
   world.platform().openUrl = [](const std::string& url) { return UrlOpener::Open(url); };
 
   constexpr double kLongestStep = 0.1;  // after a stall, time jumps at most this far in one frame
+  // At rest with music playing, the device is fed this much at a time (it holds up to 0.25 s).
+  constexpr double kSoundChunk = 0.1;
   // With vsync the present itself waits for the display, so the timer wakes a little early; a
   // display that does not block (or a software renderer) is still held to 60 frames a second.
   const double early = backend.vsync() ? 0.003 : 0.0;
@@ -76,26 +79,51 @@ int FrameLoop::RunWindowed(World& world) {
   };
   sayScene();
   saySize();
+  // Scene time (and looping sound) moved on with no frame: the window slept at rest.
+  const auto skip = [&](double seconds) {
+    if (seconds <= 0) return;
+    world.SkipTime(seconds);
+    if (!audio.isOpen() || world.audio().playingCount() == 0) return;
+    world.audio().Advance(static_cast<float>(seconds));
+    audio.Pump(world, static_cast<float>(seconds));
+  };
   while (!world.quitRequested()) {
     const double rest = RestSeconds(world, quiet);
-    const bool resting = rest > 0;
-    const double wakeAt = resting ? last + rest : next - early;
-    // Sleep in the event wait until the next frame is due (input is taken as it comes).
-    backend.PollInput(world, wakeAt - backend.Now());
-    if (world.quitRequested()) break;
-    const double t = backend.Now();
-    if (resting ? !backend.hadEvents() && t < wakeAt - 0.0005 : t < next - early - 0.0005)
-      continue;  // woken early by input (at rest, input is taken at once)
-    double elapsed = t - last;
-    if (resting && elapsed > kFrame) {
-      // The time slept passes with no frame, as nothing was due in it.
-      world.SkipTime(elapsed - kFrame);
-      elapsed = kFrame;
+    double elapsed = 0;
+    if (rest > 0) {
+      // At rest: asleep until input or the rest is over, waking only to feed the sound device
+      // while music plays.
+      const double until = last + rest;
+      double fed = last;
+      double t = backend.Now();
+      while (!world.quitRequested()) {
+        const bool sounding = audio.isOpen() && world.audio().playingCount() > 0;
+        const double wake = sounding ? std::min(until, fed + kSoundChunk) : until;
+        backend.PollInput(world, wake - backend.Now());
+        t = backend.Now();
+        if (backend.hadEvents() || t >= until - 0.0005) break;
+        if (sounding && t >= wake - 0.0005) {
+          skip(t - fed);
+          fed = t;
+        }
+      }
+      if (world.quitRequested()) break;
+      // The frame that ends the rest covers its last kFrame.
+      skip(t - fed - kFrame);
+      elapsed = std::min(t - fed, kFrame);
+      last = t;
       next = t;
+    } else {
+      // Sleep in the event wait until the next frame is due (input is taken as it comes).
+      backend.PollInput(world, next - early - backend.Now());
+      if (world.quitRequested()) break;
+      const double t = backend.Now();
+      if (t < next - early - 0.0005) continue;  // woken early by input
+      elapsed = t - last;
+      last = t;
     }
     const float dt = static_cast<float>(std::clamp(elapsed, 0.0, kLongestStep));
-    last = t;
-    next = std::max(next + kFrame, t);
+    next = std::max(next + kFrame, last);
     world.Step(dt);
     sayScene();
     audio.Pump(world, dt);

@@ -15,6 +15,17 @@ namespace {
 constexpr float kReuseBelow = 0.85f;
 constexpr float kReuseAbove = 1.2f;
 constexpr int kMaxSide = 4096;
+bool Opaque(SDL_Surface* s) {
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xff) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, DevLog* log) : renderer_(renderer), log_(log) {
@@ -86,10 +97,13 @@ SDL_Texture* PictureCache::Find(Entry& e, float width, float height, long turn, 
                 : e.svg->RasterizeTurned(w, h, turn * kTurnStep, &made.boxWidth, &made.boxHeight);
   if (!surface) return nullptr;
   made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  const bool opaque = Opaque(surface);
   SDL_FreeSurface(surface);
   if (!made.texture) return nullptr;
   ++rasterisations_;
-  SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+  // A picture with no see-through pixel (a background) is copied, not blended: several times
+  // faster in software. A command that fades it blends it for that copy (DrawList).
+  SDL_SetTextureBlendMode(made.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
   // A picture shown at a new size usually stops being shown at the old one: keep at most three
   // unturned rasters, and a bounded set of turned ones. A raster handed out this frame is already
@@ -97,8 +111,19 @@ SDL_Texture* PictureCache::Find(Entry& e, float width, float height, long turn, 
   // used to destroy each other's textures and blink).
   const std::size_t keep = turn == 0 ? 3 : kTurnedRasters;
   const auto sameKind = [&](const Raster& r) { return (r.turn == 0) == (turn == 0); };
-  while (static_cast<std::size_t>(std::count_if(e.rasters.begin(), e.rasters.end(), sameKind)) >=
-         keep) {
+  const auto bytes = [](const Raster& r) {
+    return static_cast<std::size_t>(r.boxWidth) * static_cast<std::size_t>(r.boxHeight) * 4;
+  };
+  const auto tooMany = [&] {
+    std::size_t count = 0, held = bytes(made);
+    for (const Raster& r : e.rasters)
+      if (sameKind(r)) {
+        ++count;
+        held += bytes(r);
+      }
+    return count >= keep || (turn != 0 && count > 0 && held > kTurnedBytes);
+  };
+  while (tooMany()) {
     auto oldest = e.rasters.end();
     for (auto it = e.rasters.begin(); it != e.rasters.end(); ++it)
       if (sameKind(*it) && it->lastUsed != frame_ &&
@@ -125,7 +150,12 @@ SDL_Texture* PictureCache::GetTurned(const VectorPictureRef& picture, float widt
   if (!picture || !(width >= 1) || !(height >= 1) || !std::isfinite(degrees)) return nullptr;
   Entry* e = Open(picture);
   if (!e) return nullptr;
-  long turn = std::lround(std::remainder(degrees, 360.0) / kTurnStep);
+  const double angle = std::remainder(degrees, 360.0);
+  const bool moving = angle != e->lastDegrees;
+  e->lastDegrees = angle;
+  constexpr long kCoarse = static_cast<long>(kMovingTurnStep / kTurnStep + 0.5);
+  const long turn =
+      moving ? std::lround(angle / kMovingTurnStep) * kCoarse : std::lround(angle / kTurnStep);
   Raster* r = nullptr;
   SDL_Texture* t = Find(*e, width, height, turn, &r);
   if (!t) return nullptr;

@@ -39,8 +39,14 @@ class PictureCache {
   static constexpr double kTurnStep = 0.5;
   // Requests in a row for one size a near raster serves before that size gets its own raster.
   static constexpr int kSettleAsks = 30;
-  // Turned rasters kept per picture: a gentle sway needs a dozen; a full spin is drawn afresh.
-  static constexpr std::size_t kTurnedRasters = 16;
+  // While its angle keeps changing, a picture is drawn at steps of kMovingTurnStep: a wagging
+  // tail then needs a dozen rasters, kept from one wag to the next, and stops rasterising; once
+  // it stays still it gets its own raster at kTurnStep.
+  static constexpr double kMovingTurnStep = 2.0;
+  // Turned rasters kept per picture, and their bytes; a full spin, or a large picture, is drawn
+  // afresh.
+  static constexpr std::size_t kTurnedRasters = 24;
+  static constexpr std::size_t kTurnedBytes = std::size_t{6} << 20;
   // Ends a frame: drops rasters not used for `keepFrames` frames.
   void EndFrame(std::uint64_t keepFrames = 180);
   [[nodiscard]] std::size_t rasterCount() const noexcept;
@@ -51,7 +57,7 @@ class PictureCache {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // the picture's size before it is turned
     std::uint64_t lastUsed = 0;
-    long turn = 0;              // in steps of kTurnStep; 0 for an unturned raster
+    long turn = 0;  // in steps of kTurnStep; 0 for an unturned raster
     int boxWidth = 0, boxHeight = 0;
   };
   struct Entry {
@@ -62,6 +68,7 @@ class PictureCache {
     std::uint64_t lastUsed = 0;
     int askedWidth = 0, askedHeight = 0;  // the last size served by a near raster
     int askedTimes = 0;                   // how many requests in a row asked for it
+    double lastDegrees = 0;               // the angle GetTurned was last asked for
   };
 
   // The entry of `picture` with its document parsed, or null when it cannot be drawn.

@@ -85,7 +85,11 @@ void World::Step(float dt) {
 }
 
 double World::SecondsUntilDue() const {
-  if (tweens_->runningCount() > 0 || audio_->playingCount() > 0 || scenes_->loadPending()) return 0;
+  if (tweens_->runningCount() > 0 || scenes_->loadPending()) return 0;
+  // A sound that ends changes what is playing; a looping one (music) never ends by itself.
+  if (audio_->playingCount() > 0)
+    for (const AudioSystem::Sounding& s : audio_->NowSounding())
+      if (!s.loop) return 0;
   for (const Ref<Component>& ref : pendingStart_)
     if (const Component* c = ref.get(); c && c->isActiveAndEnabled()) return 0;
   return std::max(0.0, routines_.NextWake() - time_.time);

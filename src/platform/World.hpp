@@ -67,8 +67,9 @@ class World {
   // One frame, in the engine's order.
   void Step(float dt);
   // Seconds of scene time until the world has work of its own again (a routine's wait ends, a
-  // component starts, a tween or a sound runs): 0 when it has some now, infinity when only input
-  // can bring any. Update steps are not counted: the front end watches what they draw.
+  // component starts, a tween or a sound that will end runs): 0 when it has some now, infinity
+  // when only input can bring any. Update steps are not counted: the front end watches what they
+  // draw. Looping sounds go on meanwhile (audio().Advance with SkipTime).
   [[nodiscard]] double SecondsUntilDue() const;
   // Moves scene time on by `seconds` with no frame: the window slept while nothing was due.
   void SkipTime(double seconds);
