@@ -300,11 +300,6 @@ std::optional<std::pair<int, int>> Script::size() const {
   return std::pair{commands_.front().width, commands_.front().height};
 }
 
-bool Script::Uses(std::string_view verb) const {
-  return std::any_of(commands_.begin(), commands_.end(),
-                     [&](const ScriptCommand& c) { return c.name() == verb; });
-}
-
 std::optional<Script> Script::Load(const std::string& file, ScriptError& error) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) {

@@ -74,8 +74,6 @@ class Script {
   [[nodiscard]] const std::vector<ScriptCommand>& commands() const noexcept { return commands_; }
   // The screen size the script asks for with `size WxH` (its first command), if any.
   [[nodiscard]] std::optional<std::pair<int, int>> size() const;
-  // Whether some command has this verb.
-  [[nodiscard]] bool Uses(std::string_view verb) const;
 
   // Splits a line into words; quoted words keep spaces and take \" and \\ escapes. Returns false
   // with `error` set for an unterminated quote.

@@ -491,12 +491,13 @@ struct ScriptVerbRuns {
         found += parent.child(i)->name() == name && Live(*parent.child(i));
     };
     if (steps.size() == 1) {
-      bool counted = false;
+      // A lone name counts where Name[k] looks: the roots of that name, else the first siblings.
+      for (const auto& root : r.world().roots()) found += root->name() == name && Live(*root);
       for (const auto& root : r.world().roots()) {
-        if (root->name() == name && Live(*root)) ++found;
-        if (const SceneObject* p = !counted && Live(*root) ? FirstParentOf(*root, name) : nullptr) {
+        const SceneObject* p = found == 0 && Live(*root) ? FirstParentOf(*root, name) : nullptr;
+        if (p) {
           countIn(*p);
-          counted = true;
+          break;
         }
       }
     } else {
