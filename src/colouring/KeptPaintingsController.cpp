@@ -3,6 +3,7 @@
 #include <map>
 
 #include "audio/PlayAudio.hpp"
+#include "colouring/SavePaintingButtonController.hpp"
 #include "colouring/Thumbnail.hpp"
 #include "platform/FieldCodecs.hpp"
 #include "platform/SceneObject.hpp"
@@ -11,7 +12,6 @@
 #include "platform/canvas/PaintingStore.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
-#include "colouring/SavePaintingButtonController.hpp"
 
 namespace taman {
 
@@ -60,8 +60,15 @@ void KeptPaintingsController::Start() {
   Refresh();
 }
 
+void KeptPaintingsController::Update() {
+  // Another page on the canvas (or its first, when the canvas started after this): its own.
+  if (const ColoringCanvas* canvas = Canvas.get(); canvas && canvas->pagesOpened() != pagesSeen_)
+    Refresh();
+}
+
 void KeptPaintingsController::Refresh() {
   const ColoringCanvas* canvas = Canvas.get();
+  if (canvas) pagesSeen_ = canvas->pagesOpened();
   const std::string page = canvas && canvas->page() ? canvas->page()->name : std::string();
   kept_ = KeptPaintings(SavePaintingButtonController::FolderFor(folderName),
                         SavePaintingButtonController::LayersFolder(), page)

@@ -6,6 +6,7 @@
 // and closes the panel. Depends on PlayAudio in the scene for its sounds.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,7 +38,8 @@ class KeptPaintingsController : public Component {
   std::string folderName = "Taman";  // as the save button's
 
   void Start() override;
-  // Reads the kept paintings of the page shown again (after a save, or another page).
+  void Update() override;
+  // Reads the kept paintings of the page shown again (after a save; another page is noticed).
   void Refresh();
   void ShowPanel();
   void HidePanel();
@@ -51,6 +53,7 @@ class KeptPaintingsController : public Component {
   void Play(const AudioClipRef& clip);
 
   std::vector<KeptPaintings::Entry> kept_;
+  std::uint64_t pagesSeen_ = 0;
   std::map<std::filesystem::path, std::shared_ptr<const PixelImage>> thumbnails_;  // shown now
 };
 

@@ -208,6 +208,25 @@ TEST_P(SaveButton, AFolderThatCannotBeWrittenIsNamedAndThePaintingStaysOnItsPage
   EXPECT_TRUE(*own == before) << "the app's own copy of the painting is kept as always";
 }
 
+TEST_P(SaveButton, TheKeptPaintingsAreThoseOfThePageShown) {
+  Stroke(0);
+  Save();
+  const auto& kept = *Obj("Canvas/Kept").GetComponent<KeptPaintingsController>();
+  ASSERT_EQ(kept.kept().size(), 1u);
+  const PageRef first = canvas->page();
+  std::string error;
+  const PageRef other = w->assets().Load<PageDescription>(
+      std::string(GetParam()) == "buku mewarna" ? "pages/ikan.json" : "pages/huruf_b.json", &error);
+  ASSERT_TRUE(other) << error;
+  canvas->ShowPage(other);
+  Steps(1);
+  EXPECT_TRUE(kept.kept().empty()) << "another page has none yet";
+  EXPECT_FALSE(Obj("Canvas/Kept").GetComponent<Button>()->IsInteractable());
+  canvas->ShowPage(first);
+  Steps(1);
+  EXPECT_EQ(kept.kept().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBooks, SaveButton, ::testing::Values("buku mewarna", "buku menulis"),
                          [](const auto& info) {
                            return std::string(info.param).substr(5);
