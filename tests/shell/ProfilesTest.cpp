@@ -88,6 +88,14 @@ TEST(ProfileNames, AreCheckedAsAParentTypesThem) {
       << "an empty name and a long one are told apart";
 }
 
+TEST(ProfileAvatars, EveryChoiceIsAPictureTheAppShips) {
+  ASSERT_FALSE(Profiles::AvatarChoices().empty());
+  for (const auto& avatar : Profiles::AvatarChoices())
+    EXPECT_TRUE(fs::is_regular_file(fs::path(TAMAN_SOURCE_DIR "/assets") /
+                                    Profiles::PicturePath(avatar)))
+        << avatar;
+}
+
 TEST(ProfileEdits, RefuseWithAReasonAndChangeNothing) {
   auto p = Profiles::Open(ProfileLayout::InMemory());
   ASSERT_EQ(p->size(), 1u);
