@@ -46,7 +46,8 @@ int FrameLoop::RunWindowed(World& world) {
     std::fprintf(stderr, "taman: %s\n", error.c_str());
     return 1;
   }
-  // Opened once the first frame is shown: finding no sound card can take ALSA 100 ms.
+  // Opened once the first frame is shown: finding no sound card can take ALSA 100 ms. The
+  // window's icon waits as well.
   AudioDevice audio;
   bool audioTried = false;
   world.platform().openUrl = [](const std::string& url) { return UrlOpener::Open(url); };
@@ -132,6 +133,7 @@ int FrameLoop::RunWindowed(World& world) {
     if (!audioTried) {
       audioTried = true;
       world.log().Write("first frame shown");
+      backend.SetIcon(world);
       if (!audio.Open(error))
         world.log().Write("audio: no sound device (" + error + "), running silent");
       // The time opening took is not the scene's.

@@ -50,7 +50,7 @@ bool GlRendererIsHardware() {
   return hardware;
 }
 
-void SetIcon(SDL_Window* window, const Assets& assets) {
+void SetWindowIcon(SDL_Window* window, const Assets& assets) {
   const std::filesystem::path file = assets.Resolve("desktop/taman.svg");
   if (file.empty()) return;
   std::ifstream in(file, std::ios::binary);
@@ -172,7 +172,6 @@ bool SdlBackend::Init(World& world, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
-  SetIcon(window_, world.assets());
   if (hardware)
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -195,6 +194,10 @@ bool SdlBackend::Init(World& world, std::string& error) {
   seenRevision_ = world.screen().revision();
   SyncSize(world);
   return true;
+}
+
+void SdlBackend::SetIcon(World& world) {
+  if (window_) SetWindowIcon(window_, world.assets());
 }
 
 double SdlBackend::Now() {

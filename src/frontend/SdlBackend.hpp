@@ -30,6 +30,9 @@ class SdlBackend final : public PlatformBackend {
   [[nodiscard]] double Now() override;
   bool Present(World& world) override;
 
+  // Gives the window its icon (rasterised from the app's SVG): left until the first frame is on
+  // the screen, as the first use of the SVG library costs a few milliseconds.
+  void SetIcon(World& world);
   [[nodiscard]] bool vsync() const noexcept { return vsync_; }
   // Whether the last PollInput took any event (input, or the window's own).
   [[nodiscard]] bool hadEvents() const noexcept { return hadEvents_; }
