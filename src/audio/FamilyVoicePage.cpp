@@ -1,6 +1,7 @@
 #include "audio/FamilyVoicePage.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -83,6 +84,7 @@ void FamilyVoicePage::Start() {
     byDeck_[static_cast<std::size_t>(clip.deck)].push_back(i);
     recorded_[static_cast<std::size_t>(clip.deck)].push_back(FamilyVoices::Recorded(clip));
   }
+  for (const FamilyVoices::Clip& clip : clips_) labels_.push_back(Label(clip));
   if (clips_.empty()) world().log().Write("keluarga: no narration index, no clips to record");
   if (FamilyVoices::Folder().empty()) SetStatus("Rakaman tidak dapat disimpan di komputer ini.");
   Refresh();
@@ -117,6 +119,23 @@ int FamilyVoicePage::RecordedCount(int deck) const {
   if (deck < 0 || deck >= static_cast<int>(recorded_.size())) return 0;
   const auto& marks = recorded_[static_cast<std::size_t>(deck)];
   return static_cast<int>(std::count(marks.begin(), marks.end(), 1));
+}
+
+// What a parent reads for a clip: what is said, with the letter itself for the Rumi letters
+// ("B (bi)"), and the table's id where two clips of a deck say the same ("ha pedas", "ha").
+std::string FamilyVoicePage::Label(const FamilyVoices::Clip& clip) const {
+  if (FamilyVoices::kDecks[static_cast<std::size_t>(clip.deck)].folder == "rumi") {
+    std::string letter = clip.id;
+    for (char& c : letter) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return letter == clip.text ? letter : letter + " (" + clip.text + ")";
+  }
+  const auto same = std::count_if(clips_.begin(), clips_.end(), [&](const FamilyVoices::Clip& o) {
+    return o.deck == clip.deck && o.text == clip.text;
+  });
+  if (same < 2) return clip.text;
+  std::string id = clip.id;
+  std::replace(id.begin(), id.end(), '_', ' ');
+  return id;
 }
 
 std::string FamilyVoicePage::Name(const FamilyVoices::Clip& clip) const {
@@ -309,7 +328,7 @@ void FamilyVoicePage::Refresh() {
     const bool used = index < static_cast<int>(clips.size());
     button->SetActive(used);
     if (!used) continue;
-    SetLabel(button, 0, clips_[static_cast<std::size_t>(clips[static_cast<std::size_t>(index)])].text);
+    SetLabel(button, 0, labels_[static_cast<std::size_t>(clips[static_cast<std::size_t>(index)])]);
     const bool recorded =
         recorded_[static_cast<std::size_t>(deck_)][static_cast<std::size_t>(index)] != 0;
     Tint(button, index == picked_ ? kShown : recorded ? kRecorded : kPlain);
@@ -324,7 +343,10 @@ void FamilyVoicePage::Refresh() {
       clip && recorded_[static_cast<std::size_t>(deck_)][static_cast<std::size_t>(picked_)] != 0;
   const bool take = takeOfPicked_ && recorder_.hasTake();
   const bool recording = recorder_.recording();
-  if (textClip) textClip->SetText(clip ? clip->text : "");
+  if (textClip)
+    textClip->SetText(clip ? labels_[static_cast<std::size_t>(
+                                 DeckClips()[static_cast<std::size_t>(picked_)])]
+                           : "");
   if (textState)
     textState->SetText(!clip        ? ""
                        : recording  ? "Sedang merakam"

@@ -73,8 +73,10 @@ class FamilyVoicePage : public Component {
   void Refresh();
   void SetStatus(std::string line);
   [[nodiscard]] std::string Name(const FamilyVoices::Clip& clip) const;
+  [[nodiscard]] std::string Label(const FamilyVoices::Clip& clip) const;
 
   std::vector<FamilyVoices::Clip> clips_;
+  std::vector<std::string> labels_;  // what each clip's slot reads
   std::vector<std::vector<int>> byDeck_;  // indices into clips_
   std::vector<std::vector<char>> recorded_;  // per deck, per clip
   int deck_ = 0;

@@ -46,7 +46,7 @@ class FamilyPage : public AudioWorld {
     std::ofstream(narration / "index.tsv")
         << "id\tlanguage\ttext\nhello_selamat_datang\tms\tSelamat datang\n"
            "huruf_rumi_a\tms\ta\nkata_bola\tms\tbola\nkata_buku\tms\tbuku\n"
-           "kata_ikan\tms\tikan\n";
+           "kata_ikan\tms\tikan\nhuruf_jawi_ha_pedas\tms\tha\nhuruf_jawi_ha\tms\tha\n";
     WriteWav(narration / "Tamsa" / "kata_buku.wav", 0.25);
     family_ = fs::temp_directory_path() / ("taman-family-page-" + std::to_string(getpid()));
     fs::remove_all(family_);
@@ -115,6 +115,11 @@ TEST_F(FamilyPage, ATakeEndsByItselfIsKeptOnlyWhenAskedAndCounts) {
   EXPECT_EQ(TextOf(decks_[0], 0), "Huruf Rumi");
   EXPECT_EQ(TextOf(decks_[0], 1), "0 / 1");
   EXPECT_EQ(TextOf(decks_[5], 1), "0 / 3") << "the words of the index; greetings are no deck's";
+  // A Rumi letter shows itself beside its name; two Jawi letters said alike show their ids.
+  EXPECT_EQ(TextOf(slots_[0], 0), "A (a)");
+  page_->ShowDeck(1);
+  EXPECT_EQ(TextOf(slots_[0], 0), "ha pedas");
+  EXPECT_EQ(TextOf(slots_[1], 0), "ha");
   page_->ShowDeck(5);
   EXPECT_EQ(TextOf(slots_[0], 0), "bola");
   EXPECT_EQ(page_->textPage->text, "1 / 2");
