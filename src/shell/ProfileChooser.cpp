@@ -64,11 +64,19 @@ void ProfileChooser::Start() {
     if (SceneObject* name = tile->child(1))
       if (auto* text = name->GetComponent<Text>()) text->SetText(child.name);
   }
-  // Rows of at most three, and four as two by two rather than three and one.
+  // Rows of at most three, and four as two by two rather than three and one. One row has the
+  // room for bigger tiles, so small hands find them more easily.
   const int shown = children ? static_cast<int>(children->size()) : 0;
   if (!tiles.empty() && tiles.front() && tiles.front()->parent())
-    if (auto* grid = tiles.front()->parent()->GetComponent<GridLayoutGroup>())
+    if (auto* grid = tiles.front()->parent()->GetComponent<GridLayoutGroup>()) {
       grid->constraintCount = shown == 4 ? 2 : std::clamp(shown, 1, 3);
+      if (shown <= 3) {
+        // The grid sizes each tile to its cell, so the tiles are scaled and the gaps widened.
+        grid->spacing = grid->spacing + grid->cellSize * (kOneRowScale - 1);
+        for (const auto& tile : tiles)
+          if (tile) tile->SetLocalScale(tile->localScale() * kOneRowScale);
+      }
+    }
   if (!session) world().log().Write("siapa main: no profiles to choose from");
 }
 

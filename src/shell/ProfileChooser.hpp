@@ -24,6 +24,7 @@ class ProfileChooser : public Component {
   AudioClipRef clipTap;                 // played on a tap when the name has no clip
   std::string nextScene = "home";
   float delay = 0.6f;  // seconds between the tap and the next scene, so the sound is heard
+  static constexpr float kOneRowScale = 1.2f;  // tiles of up to three children, in one row
 
   [[nodiscard]] std::string CheckConfiguration() const override;
   void Start() override;

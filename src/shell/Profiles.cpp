@@ -57,6 +57,28 @@ int PrintableLength(std::string_view s) {
   return count;
 }
 
+// The first `n` characters of valid UTF-8 text.
+std::string FirstCharacters(std::string_view s, int n) {
+  std::size_t i = 0;
+  for (int k = 0; k < n && i < s.size(); ++k) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  }
+  return std::string(s.substr(0, i));
+}
+
+// A name read from the list that the app would not have written: cut to length when it is only
+// too long, else named after the child's place, so one bad entry does not cost the whole list.
+std::string UsableName(std::string_view stored, int id) {
+  std::string name = Profiles::CleanName(stored);
+  if (Profiles::CheckName(name).empty()) return name;
+  if (PrintableLength(name) > 0) {
+    name = Profiles::CleanName(FirstCharacters(name, Profiles::kMaxNameLength));
+    if (Profiles::CheckName(name).empty()) return name;
+  }
+  return "Anak " + std::to_string(id);
+}
+
 std::string Folded(std::string_view s) {
   std::string out(s);
   for (char& c : out)
@@ -157,12 +179,10 @@ std::unique_ptr<Profiles> Profiles::Open(ProfileLayout layout, std::string* noti
     for (const auto& entry : doc.at("children")) {
       ChildProfile child;
       child.id = entry.at("id").get<int>();
-      child.name = CleanName(entry.at("name").get<std::string>());
       child.avatar = entry.value("avatar", std::string());
       if (child.id < 1 || !ids.insert(child.id).second)
         throw std::runtime_error("a child's id is missing or used twice");
-      if (!CheckName(child.name).empty())
-        throw std::runtime_error("child " + std::to_string(child.id) + " has no usable name");
+      child.name = UsableName(entry.value("name", std::string()), child.id);
       if (!IsAvatar(child.avatar)) child.avatar = AvatarChoices().front();
       children.push_back(std::move(child));
     }

@@ -267,7 +267,7 @@ TEST(ProfileMigration, AnUnusableListIsMovedAsideAndTheFirstChildGoesOn) {
   const char* lists[] = {
       "{ not json",
       R"({"children": []})",
-      R"({"children": [{"id": 1, "name": ""}]})",
+      R"({"children": [{"id": 1, "name": "A"}, {"id": 0, "name": "B"}]})",
       R"({"children": [{"id": 2, "name": "A"}, {"id": 2, "name": "B"}]})",
       R"({"children": [{"id": 1, "name": "A"}, {"id": 2, "name": "B"}, {"id": 3, "name": "C"},
           {"id": 4, "name": "D"}, {"id": 5, "name": "E"}, {"id": 6, "name": "F"},
@@ -289,6 +289,25 @@ TEST(ProfileMigration, AnUnusableListIsMovedAsideAndTheFirstChildGoesOn) {
       if (e.path().filename().string().rfind("profiles.json.", 0) == 0) ++aside;
     EXPECT_EQ(aside, 1);
   }
+}
+
+TEST(ProfileMigration, AnEntryWithANameTheAppWouldNotWriteKeepsTheChild) {
+  TempDir dir;
+  const auto layout = ProfileLayout::ForDataDir(dir.path());
+  std::ofstream(layout.list) << R"({"current": 3, "children": [
+      {"id": 1, "name": "Nur Aisyah Binti Al Hassan", "avatar": "words/kucing"},
+      {"id": 3, "name": "", "avatar": "pictures/elsewhere"},
+      {"id": 4, "name": "Ali\u0001", "avatar": "words/arnab"}]})";
+  std::string notice;
+  auto p = Profiles::Open(layout, &notice);
+  EXPECT_TRUE(notice.empty()) << notice;
+  ASSERT_EQ(p->size(), 3u);
+  EXPECT_EQ(p->children()[0].name, "Nur Aisyah Binti Al");  // cut to 20, the last a space
+  EXPECT_EQ(p->children()[1].name, "Anak 3");
+  EXPECT_EQ(p->children()[1].avatar, Profiles::AvatarChoices().front());
+  EXPECT_EQ(p->children()[2].name, "Anak 4");
+  EXPECT_EQ(p->currentId(), 3);
+  EXPECT_GT(p->Add("Siti", Kucing()).id, 4);
 }
 
 TEST(ProfileMigration, AFolderLeftUnderAnIdIsNeverAdoptedByANewChild) {
