@@ -60,8 +60,10 @@ class Profiles {
   [[nodiscard]] static std::string CheckName(std::string_view name);
 
   // Reads the list at layout.list. When there is none (a fresh install, or one from before
-  // profiles), one child is made who owns the existing store and paintings, and the list is
-  // written. A list that cannot be read is moved aside (`notice` says where) and the same is done.
+  // profiles), one child is made who owns the existing store and paintings; nothing is written
+  // until a parent changes something. A list that cannot be read is moved aside (`notice` says
+  // where) and the same is done; an entry whose name the app would not have written keeps its
+  // child under a usable name.
   [[nodiscard]] static std::unique_ptr<Profiles> Open(ProfileLayout layout,
                                                       std::string* notice = nullptr);
 
@@ -75,7 +77,8 @@ class Profiles {
   Result Rename(int id, std::string_view name);
   Result SetAvatar(int id, std::string_view avatar);
   // Never the last child. The child's store and paintings are deleted with them; when they were
-  // the current child, the first one left becomes current.
+  // the current child, the first one left becomes current. While the app runs, go through
+  // ChildSession::Remove, which closes the child's store first.
   Result Remove(int id);
   Result SetCurrent(int id);
 
