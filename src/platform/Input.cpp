@@ -46,7 +46,14 @@ void Input::Sample() {
         state_.text += e.text;
         break;
       case RawEvent::Kind::Erase:
-        ++state_.eraseKeyDowns;
+        // Text typed earlier in the same frame is taken back first, so the order of keys holds.
+        if (!state_.text.empty()) {
+          while (!state_.text.empty() && (static_cast<unsigned char>(state_.text.back()) & 0xC0) == 0x80)
+            state_.text.pop_back();
+          if (!state_.text.empty()) state_.text.pop_back();
+        } else {
+          ++state_.eraseKeyDowns;
+        }
         break;
       case RawEvent::Kind::Enter:
         state_.enterKeyDown = true;

@@ -27,8 +27,9 @@ struct InputState {
   std::vector<Touch> touches;
   bool pointerOverUI = false;  // filled in by the pointer router
   int pointerId = 0;           // -1 for the mouse, else the finger of the primary touch
-  // Typed text (a parent writing a name): the characters typed during this frame (UTF-8), and
-  // how often the erase key and the enter key went down.
+  // Typed text (a parent writing a name): the characters typed during this frame (UTF-8), less
+  // those the erase key took back within the frame; how often the erase key went down beyond
+  // them (taking back earlier text, before this frame's text is added), and whether Enter did.
   std::string text;
   int eraseKeyDowns = 0;
   bool enterKeyDown = false;

@@ -30,6 +30,7 @@ void ParentsCorner::Describe(TypeBuilder<ParentsCorner>& t) {
   t.Field("nameEntry", &ParentsCorner::nameEntry);
   t.Field("avatarChoices", &ParentsCorner::avatarChoices);
   t.Field("childMessage", &ParentsCorner::childMessage);
+  t.Field("addLabel", &ParentsCorner::addLabel);
   t.Field("progress", &ParentsCorner::progress);
   t.Field("progressChildren", &ParentsCorner::progressChildren);
   t.Field("exportMessage", &ParentsCorner::exportMessage);
@@ -125,6 +126,11 @@ void ParentsCorner::ShowTab(int index) {
     if (panels[i]) panels[i]->SetActive(static_cast<int>(i) == index);
   Highlight(tabButtons, index);
   if (nameEntry) nameEntry->Focus(false);
+  if (renaming_) {
+    renaming_ = 0;
+    if (nameEntry) nameEntry->SetValue("");
+    if (addLabel) addLabel->SetText("Tambah");
+  }
 }
 
 void ParentsCorner::RefreshOptions() {
@@ -221,7 +227,12 @@ void ParentsCorner::BuildChildren() {
       self->BuildChildren();
       self->BuildProgressChildren();
     });
-    Label(w, row, kid.name, 34, {88, 0}, {270, 74});
+    // A tap on the name puts it in the box to be changed.
+    SceneObject& name = Box(w, row, "Name", {88, 0}, {270, 74});
+    name.AddComponent<Button>().onClick.AddListener([self, id] {
+      if (self) self->StartRename(id);
+    });
+    Label(w, name, kid.name, 34, {0, 0}, {270, 74}).raycastTarget = true;
     if (kids.size() > 1) {
       const bool asked = removeAsked_ == id;
       TextButton(w, row, "Remove", asked ? "Pasti?" : "Buang", {372, -2}, {180, 70}, [self, id] {
@@ -253,6 +264,21 @@ void ParentsCorner::AddChild() {
     Say(childMessage, "Profil anak tidak tersedia dalam larian ini.");
     return;
   }
+  if (renaming_) {
+    const Profiles::Result r = session->profiles().Rename(renaming_, nameEntry->value());
+    if (!r.ok) {
+      Say(childMessage, r.reason);
+      return;
+    }
+    Say(childMessage, "Nama ditukar: " + session->profiles().Find(renaming_)->name + ".");
+    renaming_ = 0;
+    if (addLabel) addLabel->SetText("Tambah");
+    nameEntry->SetValue("");
+    nameEntry->Focus(false);
+    BuildChildren();
+    BuildProgressChildren();
+    return;
+  }
   const auto& choices = Profiles::AvatarChoices();
   const std::string avatar = choices.empty() ? "" : choices[static_cast<std::size_t>(avatar_) % choices.size()];
   const Profiles::Result r = session->profiles().Add(nameEntry->value(), avatar);
@@ -265,6 +291,18 @@ void ParentsCorner::AddChild() {
   nameEntry->Focus(false);
   BuildChildren();
   BuildProgressChildren();
+}
+
+void ParentsCorner::StartRename(int childId) {
+  ChildSession* session = ChildSession::Active();
+  const ChildProfile* kid = session ? session->profiles().Find(childId) : nullptr;
+  if (!kid || !nameEntry) return;
+  Tap();
+  renaming_ = childId;
+  nameEntry->SetValue(kid->name);
+  nameEntry->Focus(true);
+  if (addLabel) addLabel->SetText("Simpan nama");
+  Say(childMessage, "Taip nama baharu untuk " + kid->name + ", kemudian tekan \"Simpan nama\".");
 }
 
 void ParentsCorner::BuildProgressChildren() {

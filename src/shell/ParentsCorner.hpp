@@ -33,6 +33,7 @@ class ParentsCorner : public Component {
   Ref<TextEntry> nameEntry;
   Ref<SceneObject> avatarChoices;         // the avatars for a new child
   Ref<Text> childMessage;
+  Ref<Text> addLabel;                     // "Tambah", or "Simpan nama" while renaming
   Ref<ProgressView> progress;
   Ref<SceneObject> progressChildren;      // a button a child
   Ref<Text> exportMessage;
@@ -43,8 +44,11 @@ class ParentsCorner : public Component {
   void ShowTab(int index);
   void SetFollowProgress(bool on);
   void SetTimeLimit(int minutes);
-  // Adds the child named in nameEntry with the avatar picked; a refusal is said on screen.
+  // Adds the child named in nameEntry with the avatar picked (or, after a tap on a child's name,
+  // gives that child the name typed); a refusal is said on screen.
   void AddChild();
+  // Puts the child's name in nameEntry to be changed.
+  void StartRename(int childId);
   void PickAvatar(int index);
   // Writes the shown child's record to the documents folder and says where.
   void ExportRecord();
@@ -65,6 +69,7 @@ class ParentsCorner : public Component {
   int avatar_ = 0;
   int progressChild_ = 0;
   int removeAsked_ = 0;  // the child whose remove button asks "sure?"
+  int renaming_ = 0;     // the child whose name is being changed
 };
 
 }  // namespace taman

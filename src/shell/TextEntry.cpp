@@ -38,6 +38,13 @@ void TextEntry::Update() {
   if (!focused_) return;
   const InputState& in = world().input().state();
   bool changed = false;
+  // Erases beyond this frame's own text come before it (Input keeps the keys' order so).
+  for (int k = 0; k < in.eraseKeyDowns && !value_.empty(); ++k) {
+    while (!value_.empty() && (static_cast<unsigned char>(value_.back()) & 0xC0) == 0x80)
+      value_.pop_back();
+    if (!value_.empty()) value_.pop_back();
+    changed = true;
+  }
   // A whole typed piece, code point by code point, until the box is full.
   for (std::size_t i = 0; i < in.text.size();) {
     std::size_t len = 1;
@@ -51,12 +58,6 @@ void TextEntry::Update() {
     if (static_cast<unsigned char>(cp[0]) < 0x20) continue;
     if (Length(value_) >= maxCharacters) break;
     value_ += cp;
-    changed = true;
-  }
-  for (int k = 0; k < in.eraseKeyDowns && !value_.empty(); ++k) {
-    while (!value_.empty() && (static_cast<unsigned char>(value_.back()) & 0xC0) == 0x80)
-      value_.pop_back();
-    if (!value_.empty()) value_.pop_back();
     changed = true;
   }
   if (changed) Show();

@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -139,6 +141,44 @@ TEST(InputMapper, EscapeAndTheAndroidBackKeyAreTheBackKey) {
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = SDLK_a;
   EXPECT_FALSE(m.Handle(e, in));
+}
+
+TEST(InputMapper, TypedTextAndTheEraseAndEnterKeysReachTheEngineForOneFrame) {
+  InputMapper m;
+  Input in;
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", "Nur ");
+  EXPECT_TRUE(m.Handle(e, in));
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", "\u0639\u0627");  // Arabic letters
+  EXPECT_TRUE(m.Handle(e, in));
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  // Keys keep their order within a frame: the first erase takes back the last letter typed, the
+  // rest of them go to the text typed before.
+  for (SDL_Keycode k : {SDLK_BACKSPACE, SDLK_RETURN}) {
+    key.key.keysym.sym = k;
+    EXPECT_TRUE(m.Handle(key, in));
+  }
+  in.Sample();
+  EXPECT_EQ(in.state().text, "Nur \u0639");
+  EXPECT_EQ(in.state().eraseKeyDowns, 0);
+  EXPECT_TRUE(in.state().enterKeyDown);
+  for (int i = 0; i < 7; ++i) {
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    m.Handle(key, in);
+  }
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", "a");
+  m.Handle(e, in);
+  in.Sample();
+  EXPECT_EQ(in.state().text, "a");
+  EXPECT_EQ(in.state().eraseKeyDowns, 7);
+  EXPECT_FALSE(in.state().enterKeyDown);
+  EXPECT_FALSE(in.state().backKeyDown);
+  in.Sample();
+  EXPECT_TRUE(in.state().text.empty());
+  EXPECT_EQ(in.state().eraseKeyDowns, 0);
+  EXPECT_FALSE(in.state().enterKeyDown);
 }
 
 TEST(AppPaths, InstalledAssetsBeatTheSourceTreeAndTheCurrentFolderIsNeverUsed) {

@@ -103,12 +103,39 @@ TEST_F(Corner, NamesAreRefusedOnScreenAndAGoodOneAddsAChild) {
     EXPECT_EQ(session.profiles().size(), children);
   }
   w.Step(kDt);
-  EXPECT_EQ(TextAt("Canvas/Anak/List/Child1/Label"), "Aminah");
+  EXPECT_EQ(TextAt("Canvas/Anak/List/Child1/Name/Label"), "Aminah");
   // The avatar picked is the new child's.
   TapOn(w, "Canvas/Anak/Avatars/Avatar3");
   TypeName("Ali");
   TapOn(w, "Canvas/Anak/Add");
   EXPECT_EQ(session.profiles().children().back().avatar, Profiles::AvatarChoices()[3]);
+}
+
+TEST_F(Corner, ATapOnANameChangesItUnderTheSameRules) {
+  ASSERT_TRUE(session.profiles().Add("Aminah", Profiles::AvatarChoices()[0]).ok);
+  Open();
+  TapOn(w, "Canvas/TabAnak");
+  TapOn(w, "Canvas/Anak/List/Child1/Name");
+  auto* entry = FindAny(w, "Canvas/Anak/Name")->GetComponent<TextEntry>();
+  EXPECT_EQ(entry->value(), "Aminah");
+  EXPECT_TRUE(entry->focused());
+  EXPECT_EQ(TextAt("Canvas/Anak/Add/Label"), "Simpan nama");
+  w.input().QueueEraseKey();
+  w.Step(kDt);
+  w.input().QueueText("h Binti Ali yang pandai");  // the box keeps 21: "Aminah Binti Ali yang"
+  w.Step(kDt);
+  EXPECT_EQ(entry->value(), "Aminah Binti Ali yang");
+  TapOn(w, "Canvas/Anak/Add");
+  EXPECT_EQ(session.profiles().Find(session.profiles().children()[1].id)->name, "Aminah")
+      << "a name past 20 characters is refused";
+  EXPECT_FALSE(TextAt("Canvas/Anak/Message").empty());
+  entry->SetValue("Siti Aminah");
+  TapOn(w, "Canvas/Anak/Add");
+  EXPECT_EQ(session.profiles().children()[1].name, "Siti Aminah");
+  EXPECT_EQ(session.profiles().size(), 2u) << "renamed, not added";
+  EXPECT_EQ(TextAt("Canvas/Anak/Add/Label"), "Tambah");
+  w.Step(kDt);
+  EXPECT_EQ(TextAt("Canvas/Anak/List/Child1/Name/Label"), "Siti Aminah");
 }
 
 TEST_F(Corner, ARemoveAsksFirstAndTheLastChildStays) {

@@ -51,6 +51,14 @@ TEST_F(Typing, KeysReachTheBoxOnlyAfterATap) {
   w.input().QueueEraseKey();
   w.Step(kDt);
   EXPECT_EQ(entry->value(), "Nur A");
+  // Keys pressed within one frame keep their order.
+  w.input().QueueEraseKey();
+  w.input().QueueEraseKey();
+  w.input().QueueText("li");
+  w.input().QueueText("x");
+  w.input().QueueEraseKey();
+  w.Step(kDt);
+  EXPECT_EQ(entry->value(), "Nur li");
   w.input().QueueEnterKey();
   w.Step(kDt);
   EXPECT_EQ(submits, 1);
