@@ -1,5 +1,8 @@
 #include "platform/canvas/PaintingCanvas.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace taman {
 
 PaintingCanvas::PaintingCanvas() { Open(0, 0); }
@@ -136,8 +139,26 @@ void PaintingCanvas::Compose(PixelImage& out, const PixelImage& paint, const Pix
     const Rgba* p = paint.row(y);
     const Rgba* g = guide ? guide->row(y) : nullptr;
     const Rgba* l = outline ? outline->row(y) : nullptr;
-    for (int x = r.x; x < r.right(); ++x)
+    for (int x = r.x; x < r.right();) {
+      // Most of a page is opaque paint under no line, or bare paper: copied in runs.
+      int e = x;
+      while (e < r.right() && p[e].a == 255 && (!l || l[e].a == 0)) ++e;
+      if (e > x) {
+        std::memcpy(static_cast<void*>(o + x), p + x,
+                    sizeof(Rgba) * static_cast<std::size_t>(e - x));
+        x = e;
+        continue;
+      }
+      const Rgba bare{paper.r, paper.g, paper.b, 255};
+      while (e < r.right() && p[e].a == 0 && (!l || l[e].a == 0) && (!g || g[e].a == 0)) ++e;
+      if (e > x) {
+        std::fill(o + x, o + e, bare);
+        x = e;
+        continue;
+      }
       o[x] = ComposePixel(paper, g ? g + x : nullptr, p[x], l ? l + x : nullptr);
+      ++x;
+    }
   }
 }
 
