@@ -877,7 +877,7 @@ std::span<const ScriptVerb> ScriptVerbs() {
       {"expect file", "NAME", "a file in the data folder", V::ExpectFileThere},
       {"expect no-file", "NAME", "no such file in the data folder", V::ExpectNoFile},
       {"expect image", "NAME WxH", "a picture in the data folder that decodes", V::ExpectImage},
-      {"expect quit", "[SECONDS]", "the app quits within SECONDS (0: has quit)", V::ExpectQuit},
+      {"expect quit", "[SECONDS]", "the app quits within SECONDS (5)", V::ExpectQuit, 5, true},
       {"expect running", "SECONDS", "the app does not quit for SECONDS", V::ExpectRunning},
       {"set pref", "KEY VALUE", "store a preference", V::SetPref},
       {"copy-in", "FILE NAME", "copy a file into the data folder", V::CopyIn},
@@ -925,7 +925,9 @@ bool ScriptRunner::FramesUntil(double seconds, const std::function<bool()>& hold
 }
 
 ScriptRunner::Result ScriptRunner::Run(const Script& script) {
-  for (const ScriptCommand& c : script.commands()) {
+  const auto& commands = script.commands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const ScriptCommand& c = commands[i];
     if (world_->quitRequested() && !c.verb->afterQuit) {
       failureLine_ = c.line;
       failure_ = quitSeen_ ? "the app has quit: only restart, kill or quit may follow"
@@ -934,7 +936,9 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script) {
     }
     if (!c.verb->run(*this, c)) return Result::Failed;
     if (scriptQuit_) return Result::Quit;
-    if (world_->quitRequested() && !quitSeen_) {
+    // A quit the next line expects (a key that quits at once) is left for it to see.
+    const bool expected = i + 1 < commands.size() && commands[i + 1].name() == "expect quit";
+    if (world_->quitRequested() && !quitSeen_ && !expected) {
       failureLine_ = c.line;
       failure_ = "the app quit";
       return Result::Failed;
