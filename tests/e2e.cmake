@@ -78,6 +78,12 @@ if(TARGET taman)
   taman_e2e(app_mewarna 0 "log: brush is click"
             "--headless|--scene|menu mewarna|--data|${e2e_out}/data-mewarna|--script|${e2e_dir}/app/mewarna.script"
             -DCLEAN=${e2e_out}/data-mewarna)
+  # A damaged thumbnail placed in the run's data folder: said in the log, the plain icon shown,
+  # and written again once the page is left.
+  taman_e2e(app_mewarna_damaged_thumbnail 0
+            "thumbnail of page 'kucing' not shown: [^\n]*kucing-thumb.png: not a PNG file"
+            "--headless|--data|${e2e_out}/data-damaged|--script|${e2e_dir}/app/mewarna_damaged_thumbnail.script"
+            -DCLEAN=${e2e_out}/data-damaged)
   taman_e2e(app_menulis 0 "log: Scale size = 8"
             "--headless|--scene|menu menulis|--script|${e2e_dir}/app/menulis.script")
   # The shop: a purchase behind the grown-ups' gate (the seed fixes its sum), a priced page
