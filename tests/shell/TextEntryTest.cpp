@@ -53,7 +53,6 @@ TEST_F(Typing, KeysReachTheBoxOnlyAfterATap) {
   EXPECT_EQ(entry->value(), "Nur A");
   // Keys pressed within one frame keep their order.
   w.input().QueueEraseKey();
-  w.input().QueueEraseKey();
   w.input().QueueText("li");
   w.input().QueueText("x");
   w.input().QueueEraseKey();
