@@ -546,9 +546,9 @@ struct ScriptVerbRuns {
   static bool ExpectField(R& r, const C& c) {
     SceneObject* o = r.FindIncludingInactive(std::string(c.object));
     if (!o) return r.Fail(c, "an object " + Quote(c.object), "no object of that name");
-    const std::string_view spec = c.text;
-    const std::string_view type = spec.substr(0, spec.find('.'));
-    const std::string_view field = spec.substr(spec.find('.') + 1);
+    const std::string_view fieldPath = c.text;
+    const std::string_view type = fieldPath.substr(0, fieldPath.find('.'));
+    const std::string_view field = fieldPath.substr(fieldPath.find('.') + 1);
     FieldReading got;
     std::string has = "Transform";
     bool typeFound = false;
@@ -578,7 +578,7 @@ struct ScriptVerbRuns {
                               "'; its fields are " + names);
       }
       if (!f->show)
-        return r.Error(c, std::string(spec) + " holds a list or a reference that has no value to compare");
+        return r.Error(c, std::string(fieldPath) + " holds a list or a reference that has no value to compare");
       got = f->show(comp.get());
       break;
     }
@@ -594,7 +594,7 @@ struct ScriptVerbRuns {
       same = nums.size() == n;
       for (std::size_t i = 0; same && i < n; ++i) same = std::fabs(nums[i] - got.numbers[i]) <= tol;
     }
-    return same || r.Fail(c, std::string(spec) + " " + want +
+    return same || r.Fail(c, std::string(fieldPath) + " " + want +
                                  (c.tolerance >= 0 ? " (± " + Number(c.tolerance) + ")" : ""),
                           got.text);
   }
