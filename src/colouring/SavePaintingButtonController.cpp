@@ -11,7 +11,7 @@
 #include "platform/canvas/ColoringCanvas.hpp"
 #include "platform/canvas/KeptPaintings.hpp"
 #include "platform/canvas/PaintingStore.hpp"
-#include "platform/canvas/PicturesFolder.hpp"
+#include "platform/UserFolder.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -37,7 +37,7 @@ void SavePaintingButtonController::Describe(TypeBuilder<SavePaintingButtonContro
 TAMAN_REGISTER_COMPONENT(SavePaintingButtonController);
 
 std::filesystem::path SavePaintingButtonController::FolderFor(const std::string& name) {
-  const std::filesystem::path pictures = PicturesFolder::Find();
+  const std::filesystem::path pictures = UserFolder::Pictures();
   return pictures.empty() ? pictures : pictures / name;
 }
 

@@ -1,6 +1,7 @@
 // UserFolder: the user's folders as desktop programs find them (the documents folder an export
-// goes to): $XDG_<KIND>_DIR, else the XDG_<KIND>_DIR line of $XDG_CONFIG_HOME/user-dirs.dirs
-// (~/.config without it; "$HOME/..." expanded; the last usable line wins), else ~/<fallback>.
+// goes to, the pictures folder a saved painting goes to): $XDG_<KIND>_DIR, else the
+// XDG_<KIND>_DIR line of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config without it; "$HOME/..."
+// expanded; the last usable line wins), else ~/<fallback>.
 // Relative paths are never followed: a folder must not depend on where the app was started.
 #pragma once
 
@@ -25,6 +26,7 @@ class UserFolder {
   [[nodiscard]] static std::optional<std::filesystem::path> FromUserDirs(
       std::string_view text, std::string_view kind, const std::filesystem::path& home);
   [[nodiscard]] static std::filesystem::path Documents() { return Find("DOCUMENTS", "Documents"); }
+  [[nodiscard]] static std::filesystem::path Pictures() { return Find("PICTURES", "Pictures"); }
 };
 
 }  // namespace taman

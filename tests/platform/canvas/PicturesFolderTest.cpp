@@ -5,7 +5,7 @@
 #include <map>
 
 #include "CanvasTestKit.hpp"
-#include "platform/canvas/PicturesFolder.hpp"
+#include "platform/UserFolder.hpp"
 
 namespace taman {
 namespace {
@@ -80,7 +80,7 @@ TEST(PicturesFolder, FollowsTheEnvironmentThenUserDirsThenHome) {
       if (it == c.env.end()) return std::nullopt;
       return Expand(it->second, dir.path());
     };
-    EXPECT_EQ(PicturesFolder::Find(env).string(), Expand(c.expected, dir.path()));
+    EXPECT_EQ(UserFolder::Find("PICTURES", "Pictures", env).string(), Expand(c.expected, dir.path()));
   }
 }
 
