@@ -36,6 +36,8 @@ if(TARGET taman)
             "--headless|--script|${e2e_dir}/app/start.script|--size|800x600|--fps|30")
   # Home, settings and the Rumi-letter and number cards, each played from the start of the app.
   taman_e2e(app_home_navigation 0 "" "--headless|--script|${e2e_dir}/app/home_navigation.script")
+  taman_e2e(app_back_key_every_activity 0 ""
+            "--headless|--script|${e2e_dir}/app/back_key_every_activity.script")
   taman_e2e(app_tetapan_controls 0 "" "--headless|--script|${e2e_dir}/app/tetapan_controls.script")
   taman_e2e(app_kenal_huruf_rumi 0 "" "--headless|--script|${e2e_dir}/app/kenal_huruf_rumi.script")
   taman_e2e(app_kenal_nombor 0 "" "--headless|--script|${e2e_dir}/app/kenal_nombor.script")
