@@ -1,31 +1,13 @@
 #include "frontend/AudioCapture.hpp"
 
 #include <SDL.h>
-#include <dlfcn.h>
+
+#include "frontend/AudioDevice.hpp"
 
 namespace taman {
 
-namespace {
-// A machine without a microphone makes ALSA print its own lines on stderr for every card it
-// cannot find; the page's one line is what a parent should see. (The same as the sound output
-// does, for a capture opened before it.)
-void NoAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-
-void QuietenAlsa() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-  if (!lib) return;
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  using SetHandler = int (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
-    set(&NoAlsaMessage);
-}
-}  // namespace
-
 std::unique_ptr<AudioInput> AudioCapture::Open(std::string& why) {
-  QuietenAlsa();
+  AudioDevice::QuietenAlsa();  // no microphone: the page's one line, not ALSA's
   // Left running when the take ends: the sound output may share it, and SDL_Quit ends it.
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = std::string("no sound system (") + SDL_GetError() + ")";

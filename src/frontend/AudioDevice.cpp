@@ -20,7 +20,9 @@ constexpr double kTooMuch = 0.25;
 // to keep quiet before SDL opens it.
 void NoAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
-void QuietenAlsa() {
+}  // namespace
+
+void AudioDevice::QuietenAlsa() {
   static bool done = false;
   if (done) return;
   done = true;
@@ -32,8 +34,6 @@ void QuietenAlsa() {
     set(&NoAlsaMessage);
   // Kept loaded: SDL uses the same library, and the handler must outlive it.
 }
-
-}  // namespace
 
 AudioDevice::~AudioDevice() {
   if (device_) SDL_CloseAudioDevice(device_);

@@ -25,6 +25,8 @@ class AudioDevice {
   void Pump(World& world, float dt);
   [[nodiscard]] int sampleRate() const noexcept { return rate_; }
   [[nodiscard]] double queuedSeconds() const;
+  // Keeps ALSA's own error lines off the terminal; called before SDL opens any sound device.
+  static void QuietenAlsa();
 
  private:
   std::uint32_t device_ = 0;
