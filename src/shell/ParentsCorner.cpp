@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "shell/ChildSession.hpp"
+#include "shell/CornerLayout.hpp"
 #include "shell/PlayTime.hpp"
 #include "shell/ProgressView.hpp"
 #include "shell/RecordExport.hpp"
@@ -48,7 +49,7 @@ namespace {
 // The chosen button of a row shows in full colour, the others greyed.
 constexpr Color kChosen = Color::White();
 constexpr Color kPlain{0.62f, 0.62f, 0.62f, 1};
-constexpr Color kInk{0.243f, 0.153f, 0.137f, 1};
+using corner::kInk;
 // The frame of the avatar picked for a new child, and of the others.
 constexpr Color kPicked{0.40f, 0.73f, 0.42f, 1};
 constexpr Color kUnpicked{1, 1, 1, 0.6f};
@@ -58,25 +59,11 @@ void Highlight(std::vector<Ref<Image>>& images, int chosen) {
     if (images[i]) images[i]->color = static_cast<int>(i) == chosen ? kChosen : kPlain;
 }
 
-SceneObject& Box(World& w, SceneObject& parent, std::string name, Vector2 topLeft, Vector2 size) {
-  SceneObject& o = w.CreateObject(std::move(name), &parent);
-  auto& rt = o.AddComponent<RectTransform>();
-  rt.SetPivot({0, 1});
-  rt.SetPlacement({0, 1}, {0, 1}, topLeft, size);
-  return o;
-}
+using corner::Box;
 
 Text& Label(World& w, SceneObject& parent, std::string text, int size, Vector2 topLeft,
             Vector2 box, TextAnchor align = TextAnchor::MiddleLeft) {
-  SceneObject& o = Box(w, parent, "Label", topLeft, box);
-  auto& t = o.AddComponent<Text>();
-  t.text = std::move(text);
-  t.fontSize = size;
-  t.alignment = align;
-  t.color = kInk;
-  t.raycastTarget = false;
-  t.shrinkToFit = true;
-  return t;
+  return corner::Label(w, parent, "Label", std::move(text), size, topLeft, box, align);
 }
 
 SceneObject& TextButton(World& w, SceneObject& parent, std::string name, std::string text,

@@ -7,10 +7,12 @@
 #include "learning/LearningRecord.hpp"
 #include "platform/Assets.hpp"
 #include "platform/SceneObject.hpp"
+#include "platform/TabTable.hpp"
 #include "platform/World.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "shell/CornerLayout.hpp"
 #include "shell/PlayTime.hpp"
 
 namespace taman {
@@ -27,30 +29,10 @@ const std::vector<ContentSet>& ProgressSets() {
 
 std::vector<ContentItem> ReadContentItems(std::string_view text, int labelColumn) {
   std::vector<ContentItem> items;
-  bool header = true;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
-    std::vector<std::string_view> cols;
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t tab = line.find('\t', from);
-      cols.push_back(line.substr(from, tab == std::string_view::npos ? tab : tab - from));
-      if (tab == std::string_view::npos) break;
-      from = tab + 1;
-    }
-    if (cols[0].empty()) continue;
-    const std::size_t c = static_cast<std::size_t>(labelColumn);
-    items.push_back({std::string(cols[0]), std::string(c < cols.size() ? cols[c] : cols[0])});
+  for (const auto& row : TabTable::Parse(text).rows) {
+    if (row[0].empty()) continue;
+    const std::string* label = TabTable::Cell(row, labelColumn);
+    items.push_back({row[0], label ? *label : row[0]});
   }
   return items;
 }
@@ -69,28 +51,9 @@ Color BoxColour(int box) noexcept {
 
 namespace {
 
-constexpr Color kInk{0.243f, 0.153f, 0.137f, 1};
-
-SceneObject& Box(World& w, SceneObject& parent, std::string name, Vector2 topLeft, Vector2 size) {
-  SceneObject& o = w.CreateObject(std::move(name), &parent);
-  auto& rt = o.AddComponent<RectTransform>();
-  rt.SetPivot({0, 1});
-  rt.SetPlacement({0, 1}, {0, 1}, topLeft, size);
-  return o;
-}
-
-Text& Label(World& w, SceneObject& parent, std::string name, std::string text, int size,
-            Vector2 topLeft, Vector2 box, TextAnchor align = TextAnchor::MiddleLeft) {
-  SceneObject& o = Box(w, parent, std::move(name), topLeft, box);
-  auto& t = o.AddComponent<Text>();
-  t.text = std::move(text);
-  t.fontSize = size;
-  t.alignment = align;
-  t.color = kInk;
-  t.raycastTarget = false;
-  t.shrinkToFit = true;
-  return t;
-}
+using corner::kInk;
+using corner::Box;
+using corner::Label;
 
 std::string ReadAsset(Assets& assets, std::string_view relative) {
   const auto file = assets.Resolve(relative);
