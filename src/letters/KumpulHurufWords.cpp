@@ -6,53 +6,15 @@
 #include <sstream>
 
 #include "platform/Assets.hpp"
+#include "platform/TabTable.hpp"
 
 namespace taman {
 namespace {
 
-// A tab-separated table: '#' lines are comments, the first other line names the columns.
-struct Table {
-  std::vector<std::string> header;
-  std::vector<std::vector<std::string>> rows;
-
-  [[nodiscard]] int Column(std::string_view name) const {
-    const auto it = std::find(header.begin(), header.end(), name);
-    return it == header.end() ? -1 : static_cast<int>(it - header.begin());
-  }
-};
-
-std::vector<std::string> SplitTabs(std::string_view line) {
-  std::vector<std::string> cells;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t', start);
-    cells.emplace_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
-    if (tab == std::string_view::npos) break;
-    start = tab + 1;
-  }
-  return cells;
-}
-
-Table Parse(std::string_view text) {
-  Table t;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    at = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
-    if (t.header.empty())
-      t.header = SplitTabs(line);
-    else
-      t.rows.push_back(SplitTabs(line));
-  }
-  return t;
-}
+using Table = TabTable;
 
 const std::string* Cell(const std::vector<std::string>& row, int column) {
-  return column >= 0 && static_cast<std::size_t>(column) < row.size() ? &row[column] : nullptr;
+  return TabTable::Cell(row, column);
 }
 
 // The UTF-8 sequences of a string, one code point each.
@@ -84,8 +46,8 @@ std::string ReadFile(const Assets& assets, std::string_view relative, std::strin
 std::vector<KumpulHurufWords::Word> KumpulHurufWords::FromTables(
     std::string_view kata, std::string_view letterTable, Script script, std::size_t minLetters,
     std::size_t maxLetters, std::string* error, std::vector<std::string>* skipped) {
-  const Table words = Parse(kata);
-  const Table letters = Parse(letterTable);
+  const Table words = TabTable::Parse(kata);
+  const Table letters = TabTable::Parse(letterTable);
   const bool jawi = script == Script::jawi;
   // Rumi letters are looked up by their small form, Jawi ones by the letter itself; a Jawi
   // bubble shows the letter standing alone.
