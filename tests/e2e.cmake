@@ -103,6 +103,14 @@ if(TARGET taman)
             "--headless|--scene|tetapan|--seed|5|--fps|10|--script|${e2e_dir}/app/rehat.script")
   set_tests_properties(e2e.app_mewarna e2e.app_menulis e2e.app_kedai PROPERTIES
                        ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg)
+  # The books' tool switch shows the brush or the bucket, whichever paints, and their
+  # full-screen button flips the window and back.
+  taman_e2e(app_mewarna_alat 0 "log: full screen off"
+            "--headless|--scene|menu mewarna|--data|${e2e_out}/data-alat|--script|${e2e_dir}/app/mewarna_alat.script"
+            -DCLEAN=${e2e_out}/data-alat)
+  taman_e2e(app_menulis_layar_penuh 0 "log: full screen off"
+            "--headless|--scene|buku menulis|--data|${e2e_out}/data-layar-penuh|--script|${e2e_dir}/app/menulis_layar_penuh.script"
+            -DCLEAN=${e2e_out}/data-layar-penuh)
   # The colour and first-word cards, stepped through every card (auto-play on the colours).
   taman_e2e(app_kenal_warna 0 ""
             "--headless|--scene|kenal warna|--script|${e2e_dir}/app/kenal_warna.script")

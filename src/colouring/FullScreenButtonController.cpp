@@ -21,6 +21,8 @@ void FullScreenButtonController::Start() {
 void FullScreenButtonController::OnButtonClick() {
   Screen& screen = world().screen();
   screen.SetResolution(screen.width(), screen.height(), !screen.fullScreen());
+  // Said in the log, so a run without a window shows what the button did.
+  world().log().Write(screen.fullScreen() ? "full screen on" : "full screen off");
 }
 
 }  // namespace taman
