@@ -1,5 +1,6 @@
 #include "platform/canvas/FloodFill.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,15 @@ namespace taman {
 namespace {
 
 constexpr int kTile = UndoHistory::kTile;
+constexpr std::uint64_t kAllArea = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+static_assert(OutlineLevels::kWall == 128, "the eight-wide wall test looks at the top bit");
+
+std::uint64_t Load64(const std::uint8_t* p) noexcept {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
 
 // Premultiplied channels, so that colour differences under low alpha count for little.
 struct Premul {
@@ -66,11 +76,26 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
   // so most pixels are tested once. Every pixel that stops a run is an edge candidate.
   edge_.clear();
   stack_.clear();
+  runs_.clear();
   auto test = [&](std::size_t i) __attribute__((always_inline)) {
     if (marks[i]) return false;
     if (open(i)) return true;
     edge_.push_back(std::uint32_t(i));
     return false;
+  };
+  // Runs go on eight pixels at a time while all eight are unmarked, below a wall and exactly the
+  // seed's colour: the same pixels the one-by-one test takes, with no edge among them.
+  auto SkipOpen = [&](std::size_t base, int r, int width) __attribute__((always_inline)) {
+    while (r + 8 <= width - 1) {
+      const std::size_t i = base + r + 1;
+      if (Load64(marks + i) != 0 || (ink && (Load64(ink + i) & kHighBits) != 0)) break;
+      const Rgba* p = px + i;
+      bool same = true;
+      for (int k = 0; k < 8; ++k) same &= p[k].word() == seedWord;
+      if (!same) break;
+      r += 8;
+    }
+    return r;
   };
   auto push = [&](int y, int xl, int xr, int dy) {
     if (y >= 0 && y < height_ && xl <= xr) stack_.push_back({y, xl, xr, dy});
@@ -78,6 +103,7 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
   int bx0 = sx, bx1 = sx, by0 = sy, by1 = sy;
   auto fillRun = [&](int y, int l, int r) {
     std::memset(marks + std::size_t(y) * w + l, 1, std::size_t(r - l + 1));
+    runs_.push_back({y, l, r, 0});
     areaPixels_ += std::size_t(r - l + 1);
     for (int tx = l / kTile; tx <= r / kTile; ++tx) TouchTile(tx * kTile, y);
     bx0 = std::min(bx0, l), bx1 = std::max(bx1, r), by0 = std::min(by0, y), by1 = std::max(by1, y);
@@ -86,6 +112,7 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
     const std::size_t base = std::size_t(sy) * w;
     int l = sx, r = sx;
     while (l > 0 && test(base + l - 1)) --l;
+    r = SkipOpen(base, r, w);
     while (r < w - 1 && test(base + r + 1)) ++r;
     fillRun(sy, l, r);
     push(sy + 1, l, r, 1);
@@ -98,11 +125,14 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
     const std::size_t base = std::size_t(y) * w;
     int x = seg.xl;
     while (x <= seg.xr) {
+      // Most of a segment is often already filled: step over that eight at a time.
+      while (x + 8 <= seg.xr + 1 && Load64(marks + base + x) == kAllArea) x += 8;
       while (x <= seg.xr && !test(base + x)) ++x;
       if (x > seg.xr) break;
       int l = x, r = x;
       if (x == seg.xl)
         while (l > 0 && test(base + l - 1)) --l;
+      r = SkipOpen(base, r, w);
       while (r < w - 1 && test(base + r + 1)) ++r;
       fillRun(y, l, r);
       push(y + seg.dy, l, r, seg.dy);
@@ -121,11 +151,13 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
   };
   auto mark = [&](std::size_t i) {
     marks[i] = 2;
+    ring_.push_back(std::uint32_t(i));
     const int x = int(i % w), y = int(i / w);
     TouchTile(x, y);
     bx0 = std::min(bx0, x), bx1 = std::max(bx1, x), by0 = std::min(by0, y), by1 = std::max(by1, y);
   };
   rim_.clear();
+  ring_.clear();
   for (std::uint32_t i : edge_) {
     if (marks[i] || (ink && ink[i] == 255)) continue;
     mark(i);
@@ -142,29 +174,27 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
       }
   }
 
-  // Write tile by tile, keeping each tile's old pixels for undo first.
+  // Keep every touched tile's old pixels for undo first, then write the runs and the rings.
   const Rgba solid{color.r, color.g, color.b, color.a};
   const bool opaque = color.a == 255;
   const std::uint32_t solidWord = solid.word();
   for (int index : tiles_) {
-    const IntRect r =
-        IntRect{(index % tilesX_) * kTile, (index / tilesX_) * kTile, kTile, kTile}.Intersected(
-            paint.bounds());
-    history.Preserve(paint, r);
-    for (int y = r.y; y < r.bottom(); ++y) {
-      const std::size_t base = std::size_t(y) * w;
-      std::uint8_t* m = marks + base;
-      Rgba* row = px + base;
-      for (int x = r.x; x < r.right(); ++x) {
-        if (!m[x]) continue;
-        if (m[x] == 1 && opaque)
-          std::memcpy(static_cast<void*>(row + x), &solidWord, 4);
-        else
-          row[x] = m[x] == 1 ? BlendOver(row[x], solid) : BlendOver(solid, row[x]);
-        m[x] = 0;
-      }
-    }
+    history.Preserve(paint, IntRect{(index % tilesX_) * kTile, (index / tilesX_) * kTile, kTile,
+                                    kTile}.Intersected(paint.bounds()));
     tileMarked_[index] = 0;
+  }
+  for (const Segment& run : runs_) {
+    const std::size_t base = std::size_t(run.y) * w;
+    Rgba* row = px + base;
+    if (opaque)
+      for (int x = run.xl; x <= run.xr; ++x) std::memcpy(static_cast<void*>(row + x), &solidWord, 4);
+    else
+      for (int x = run.xl; x <= run.xr; ++x) row[x] = BlendOver(row[x], solid);
+    std::memset(marks + base + run.xl, 0, std::size_t(run.xr - run.xl + 1));
+  }
+  for (std::uint32_t i : ring_) {
+    px[i] = BlendOver(solid, px[i]);
+    marks[i] = 0;
   }
   tiles_.clear();
   return {bx0, by0, bx1 - bx0 + 1, by1 - by0 + 1};

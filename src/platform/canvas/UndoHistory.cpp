@@ -9,8 +9,16 @@ namespace {
 constexpr std::uint32_t kRunFlag = 0x80000000u;
 constexpr std::size_t kMinRun = 3;  // shorter repeats stay in literals
 
-std::size_t RunLength(const std::uint32_t* p, std::size_t i, std::size_t n) noexcept {
+inline std::size_t RunLength(const std::uint32_t* p, std::size_t i, std::size_t n) noexcept {
   std::size_t j = i + 1;
+  // Flat paint makes long runs: look at eight pixels with one branch.
+  const std::uint32_t v = p[i];
+  while (j + 8 <= n) {
+    std::uint32_t diff = 0;
+    for (int k = 0; k < 8; ++k) diff |= p[j + k] ^ v;
+    if (diff) break;
+    j += 8;
+  }
   while (j < n && p[j] == p[i]) ++j;
   return j - i;
 }

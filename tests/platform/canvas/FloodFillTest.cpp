@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "CanvasTestKit.hpp"
 #include "platform/canvas/Brush.hpp"
@@ -131,6 +134,126 @@ TEST(FloodFill, DoesNotSlipThroughTheCornerOfADiagonalLine) {
   ASSERT_TRUE(canvas.Fill(50, 10, kGreen));
   EXPECT_EQ(canvas.paint().at(60, 2), kGreen);
   EXPECT_EQ(canvas.paint().at(10, 50).a, 0) << "filled across the diagonal";
+}
+
+// The fill's rules written the plain way: a breadth-first area of 4-connected open pixels, then
+// the pixels next to it that are not inked through, then the partly covered ones around those.
+PixelImage ReferenceFill(const PixelImage& before, const PaintingCanvas& canvas, int sx, int sy,
+                         Rgba color, int tolerance) {
+  PixelImage out = before;
+  const int w = before.width(), h = before.height();
+  auto ink = [&](int x, int y) { return canvas.OutlineAt(x, y); };
+  auto premul = [](Rgba p) {
+    return std::array<int, 4>{p.r * p.a / 255, p.g * p.a / 255, p.b * p.a / 255, p.a};
+  };
+  const Rgba seed = before.at(sx, sy);
+  const auto s = premul(seed);
+  auto open = [&](int x, int y) {
+    if (ink(x, y) >= 128) return false;
+    const Rgba p = before.at(x, y);
+    if (p == seed) return true;
+    const auto q = premul(p);
+    for (int k = 0; k < 4; ++k)
+      if (std::abs(q[k] - s[k]) > tolerance) return false;
+    return true;
+  };
+  std::vector<std::uint8_t> mark(std::size_t(w) * h, 0);
+  auto at = [&](int x, int y) -> std::uint8_t& { return mark[std::size_t(y) * w + x]; };
+  std::vector<std::pair<int, int>> queue{{sx, sy}}, edge;
+  at(sx, sy) = 1;
+  for (std::size_t k = 0; k < queue.size(); ++k) {
+    const auto [x, y] = queue[k];
+    const int nx[] = {x - 1, x + 1, x, x}, ny[] = {y, y, y - 1, y + 1};
+    for (int d = 0; d < 4; ++d) {
+      if (nx[d] < 0 || ny[d] < 0 || nx[d] >= w || ny[d] >= h || at(nx[d], ny[d])) continue;
+      if (open(nx[d], ny[d])) {
+        at(nx[d], ny[d]) = 1;
+        queue.push_back({nx[d], ny[d]});
+      } else {
+        edge.push_back({nx[d], ny[d]});
+      }
+    }
+  }
+  auto partial = [&](int x, int y) {
+    if (ink(x, y) >= 128) return ink(x, y) < 255;
+    return before.at(x, y).a >= 128 && before.at(x, y).a < 255;
+  };
+  std::vector<std::pair<int, int>> rim;
+  for (const auto& [x, y] : edge) {
+    if (at(x, y) || ink(x, y) == 255) continue;
+    at(x, y) = 2;
+    if (partial(x, y) || (before.at(x, y).a > 0 && before.at(x, y).a < 255)) rim.push_back({x, y});
+  }
+  for (const auto& [x, y] : rim)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx >= 0 && ny >= 0 && nx < w && ny < h && !at(nx, ny) && partial(nx, ny))
+          at(nx, ny) = 2;
+      }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgba old = before.at(x, y);
+      if (at(x, y) == 1) out.set(x, y, color.a == 255 ? color : BlendOver(old, color));
+      if (at(x, y) == 2) out.set(x, y, BlendOver(color, old));
+    }
+  return out;
+}
+
+TEST(FloodFill, PaintsExactlyThePixelsThePlainRulesGive) {
+  // A page with holes: a frame, a face whose eyes and mouth are islands, and thin antialiased
+  // lines; seeds in the background (around the holes), inside the face and inside an eye.
+  const auto page = Draw(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='301' height='403'><g fill='none' "
+      "stroke='#222' stroke-width='5'><rect x='10.5' y='10.5' width='280' height='380' rx='20'/>"
+      "<circle cx='150.3' cy='140.7' r='90'/><circle cx='120' cy='120' r='14'/>"
+      "<circle cx='180.5' cy='120.5' r='14'/><path d='M110 175 Q150 205 190 175'/>"
+      "<path d='M40 380 L95 260 L205 260 L260 380' stroke-width='1.5'/></g></svg>",
+      301, 403);
+  ASSERT_TRUE(page);
+  struct Case {
+    const char* name;
+    int x, y;
+    Rgba color;
+    int tolerance;
+    bool painted;  // soft strokes and an earlier fill on the page first
+  } cases[] = {
+      {"background around the holes", 20, 200, {30, 120, 220, 255}, 40, false},
+      {"inside the face", 150, 80, {240, 200, 40, 255}, 40, false},
+      {"inside an eye", 120, 120, {10, 10, 10, 255}, 40, false},
+      {"over soft strokes, opaque", 20, 200, {200, 40, 40, 255}, 40, true},
+      {"over soft strokes, see-through", 150, 240, {20, 180, 90, 140}, 40, true},
+      {"an earlier fill, no tolerance", 150, 80, {90, 60, 200, 255}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaintingCanvas canvas;
+    canvas.Open(301, 403, page);
+    if (c.painted) {
+      ASSERT_TRUE(canvas.Fill(150, 80, {240, 200, 40, 255}));
+      for (int i = 0; i < 3; ++i) {
+        canvas.BeginStroke({30.0f + i * 90, 60}, *Brush::Preset(i % 2 ? "Crayon" : "Round Brush"),
+                           1.5f, {std::uint8_t(60 * i), 90, 160, 255});
+        for (int k = 1; k < 12; ++k)
+          canvas.StrokeTo({30.0f + i * 90 + 20 * std::sin(k * 0.8f), 60.0f + k * 25});
+        canvas.EndStroke();
+      }
+    }
+    const PixelImage before = canvas.paint();
+    const PixelImage expected = ReferenceFill(before, canvas, c.x, c.y, c.color, c.tolerance);
+    ASSERT_TRUE(canvas.Fill(c.x, c.y, c.color, c.tolerance));
+    int different = 0;
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x)
+        different += !(canvas.paint().at(x, y) == expected.at(x, y));
+    EXPECT_EQ(different, 0);
+    ASSERT_TRUE(canvas.Undo());
+    int restored = 0;
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x)
+        restored += canvas.paint().at(x, y) == before.at(x, y);
+    EXPECT_EQ(restored, before.width() * before.height());
+  }
 }
 
 }  // namespace
