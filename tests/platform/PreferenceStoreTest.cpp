@@ -16,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "../support/TempDir.hpp"
 #include "platform/PreferenceStore.hpp"
 
 namespace taman {
@@ -23,33 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test, removed afterwards (permissions restored first so removal works).
-class TempDir {
+class TempDir : public testkit::TempDir {
  public:
-  TempDir() {
-    static int counter = 0;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("taman-prefs-") + std::to_string(::getpid()) + "-" +
-                       std::to_string(++counter) + "-" + (info ? info->name() : "x");
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path_ = fs::temp_directory_path() / name;
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(path_, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  [[nodiscard]] const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
+  TempDir() : testkit::TempDir("taman-prefs") {}
 };
 
 std::string ReadBytes(const fs::path& p) {
