@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
     std::printf("taman %s\n", TAMAN_VERSION);
     return 0;
   }
+  if (cl.scriptVerbs) {
+    std::fputs(ScriptVerbsHelp(0).c_str(), stdout);
+    return 0;
+  }
 
   // A script is read before anything starts, so a bad line fails at once.
   std::optional<Script> script;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "frontend/Script.hpp"
 #include "platform/PreferenceStore.hpp"
 
 namespace taman {
@@ -45,6 +46,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out,
       out.help = true;
     } else if (a == "--version") {
       out.version = true;
+    } else if (a == "--script-verbs") {
+      out.scriptVerbs = true;
     } else if (a == "--fullscreen" || a == "--windowed") {
       const bool full = a == "--fullscreen";
       if (out.fullScreen && *out.fullScreen != full) {
@@ -90,7 +93,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out,
       return false;
     }
   }
-  if (out.help || out.version) return true;
+  if (out.help || out.version || out.scriptVerbs) return true;
   if (out.headless && out.script.empty()) {
     error = "--headless needs --script FILE";
     return false;
@@ -115,7 +118,7 @@ std::string CommandLine::Usage() {
          "  taman [--fullscreen | --windowed] [--size WxH] [--scene NAME]\n"
          "  taman --headless --script FILE [--prefs FILE] [--data DIR] [--seed N] [--fps N]\n"
          "        [--size WxH]\n"
-         "  taman --help | --version\n"
+         "  taman --help | --version | --script-verbs\n"
          "\n"
          "Taman: learning games for children of 3 to 7 with a Malay interface: Jawi, Arabic\n"
          "and Rumi letters, numbers, colours, syllables and first words. It opens in a\n"
@@ -137,6 +140,10 @@ std::string CommandLine::Usage() {
          "  --fps N          frame rate of a headless run (default 60)\n"
          "  --help           print this text\n"
          "  --version        print the version\n"
+         "  --script-verbs   print the script commands below as the README lists them\n"
+         "\n"
+         "Script commands:\n" +
+         ScriptVerbsHelp(2) +
          "\n"
          "Keys:\n"
          "  F11              full screen on or off\n"

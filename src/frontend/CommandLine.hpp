@@ -13,6 +13,7 @@ class PreferenceStore;
 
 struct CommandLine {
   bool help = false;
+  bool scriptVerbs = false;  // --script-verbs: the script commands as the README lists them
   bool version = false;
   bool headless = false;
   std::string scene;       // empty: the preloader (build index 0)

@@ -32,6 +32,9 @@ struct ScriptVerb {
 
 // Every verb, in the order the README lists them.
 [[nodiscard]] std::span<const ScriptVerb> ScriptVerbs();
+// The verbs with their arguments and help, a verb a line (longer help on lines indented to the
+// help's column), each line starting with `indent` spaces: --help's list and the README's.
+[[nodiscard]] std::string ScriptVerbsHelp(int indent);
 
 struct ScriptCommand {
   const ScriptVerb* verb = nullptr;
