@@ -36,13 +36,17 @@ PaintingTextures::Shown PaintingTextures::Get(ColoringCanvas& owner) {
     e.height = h;
   }
   if (fresh || e.version != canvas.version()) {
-    IntRect dirty = canvas.TakeDirtyRect();
-    const PixelImage& picture = canvas.Composite();
+    IntRect dirty = canvas.TakeDirtyRect().Intersected({0, 0, w, h});
     if (fresh) dirty = {0, 0, w, h};
-    if (dirty.w > 0 && dirty.h > 0) {
+    if (!dirty.empty()) {
+      // The picture is composed straight into the texture's pixels: no page-sized copy of
+      // it is kept beside the texture.
       const SDL_Rect r{dirty.x, dirty.y, dirty.w, dirty.h};
-      SDL_UpdateTexture(e.texture, &r, picture.row(dirty.y) + dirty.x,
-                        static_cast<int>(picture.width() * sizeof(Rgba)));
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(e.texture, &r, &pixels, &pitch) != 0) return {};
+      canvas.ComposeInto(static_cast<Rgba*>(pixels), std::size_t(pitch) / sizeof(Rgba), dirty);
+      SDL_UnlockTexture(e.texture);
     }
     e.version = canvas.version();
   }

@@ -1,6 +1,6 @@
 // PaintingTextures: the colouring canvases' finished pictures as textures of one SDL renderer.
 // A texture is made once per page size; when a canvas's version moves only its dirty rectangle
-// is uploaded again, so a stroke costs the few pixels it touched.
+// is composed again, straight into the texture, so a stroke costs the few pixels it touched.
 #pragma once
 
 #include <cstdint>

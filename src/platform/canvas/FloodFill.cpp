@@ -90,9 +90,9 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
       const std::size_t i = base + r + 1;
       if (Load64(marks + i) != 0 || (ink && (Load64(ink + i) & kHighBits) != 0)) break;
       const Rgba* p = px + i;
-      bool same = true;
-      for (int k = 0; k < 8; ++k) same &= p[k].word() == seedWord;
-      if (!same) break;
+      std::uint32_t diff = 0;  // one OR of the eight differences, which vectorises
+      for (int k = 0; k < 8; ++k) diff |= p[k].word() ^ seedWord;
+      if (diff) break;
       r += 8;
     }
     return r;
@@ -184,13 +184,16 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
     tileMarked_[index] = 0;
   }
   for (const Segment& run : runs_) {
+    // The bounds in locals: the stores below could alias the run list otherwise, which keeps
+    // the loop from being vectorised.
+    const int xl = run.xl, xr = run.xr;
     const std::size_t base = std::size_t(run.y) * w;
     Rgba* row = px + base;
     if (opaque)
-      for (int x = run.xl; x <= run.xr; ++x) std::memcpy(static_cast<void*>(row + x), &solidWord, 4);
+      for (int x = xl; x <= xr; ++x) std::memcpy(static_cast<void*>(row + x), &solidWord, 4);
     else
-      for (int x = run.xl; x <= run.xr; ++x) row[x] = BlendOver(row[x], solid);
-    std::memset(marks + base + run.xl, 0, std::size_t(run.xr - run.xl + 1));
+      for (int x = xl; x <= xr; ++x) row[x] = BlendOver(row[x], solid);
+    std::memset(marks + base + xl, 0, std::size_t(xr - xl + 1));
   }
   for (std::uint32_t i : ring_) {
     px[i] = BlendOver(solid, px[i]);

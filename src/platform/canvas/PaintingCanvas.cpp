@@ -25,7 +25,7 @@ void PaintingCanvas::Open(int width, int height, std::shared_ptr<const PixelImag
   stroke_.Reset(width, height);
   fill_.Reset(width, height);
   unjournalled_.Reset(width, height);
-  composite_ = PixelImage(width, height);
+  composite_ = PixelImage();
   Changed(paint_.bounds());
 }
 
@@ -64,7 +64,7 @@ void PaintingCanvas::Changed(IntRect r) {
 void PaintingCanvas::BeginStroke(Vector2 p, const Brush& brush, float scale, Rgba color) {
   if (stroking()) EndStroke();
   if (paint_.empty()) return;
-  history_.BeginStep();
+  history_.BeginStep(/*keepPixels=*/true);
   PaintChanged(stroke_.Begin(Target(), p, brush, scale, color));
 }
 
@@ -124,6 +124,10 @@ bool PaintingCanvas::Redo() {
 }
 
 const PixelImage& PaintingCanvas::Composite() {
+  if (composite_.width() != width() || composite_.height() != height()) {
+    composite_ = PixelImage(width(), height());
+    compositeDirty_ = paint_.bounds();
+  }
   if (!compositeDirty_.empty()) {
     Compose(composite_, paint_, guide_.get(), outline_.get(), paper_, compositeDirty_);
     compositeDirty_ = {};
@@ -131,32 +135,76 @@ const PixelImage& PaintingCanvas::Composite() {
   return composite_;
 }
 
+void PaintingCanvas::ComposeInto(Rgba* out, std::size_t stride, IntRect r) const {
+  if (r.Intersected(paint_.bounds()) != r || r.empty()) return;
+  ComposeRows(out, stride, paint_, guide_.get(), outline_.get(), paper_, r);
+}
+
 void PaintingCanvas::Compose(PixelImage& out, const PixelImage& paint, const PixelImage* guide,
                              const PixelImage* outline, Rgba paper, IntRect r) {
   r = r.Intersected(out.bounds()).Intersected(paint.bounds());
+  if (r.empty()) return;
+  ComposeRows(out.row(r.y) + r.x, std::size_t(out.width()), paint, guide, outline, paper, r);
+}
+
+namespace {
+
+constexpr std::uint32_t kAlpha = std::bit_cast<std::uint32_t>(Rgba{0, 0, 0, 255});
+
+// Eight pixels of opaque paint under no line (the common case on a painted page).
+inline bool EightPainted(const Rgba* p, const Rgba* l) noexcept {
+  std::uint32_t paint = kAlpha, line = 0;
+  for (int k = 0; k < 8; ++k) {
+    paint &= p[k].word();
+    if (l) line |= l[k].word();
+  }
+  return (paint & kAlpha) == kAlpha && (line & kAlpha) == 0;
+}
+
+// Eight pixels of bare paper: no paint, no line, no guide.
+inline bool EightBare(const Rgba* p, const Rgba* l, const Rgba* g) noexcept {
+  std::uint32_t any = 0;
+  for (int k = 0; k < 8; ++k) {
+    any |= p[k].word();
+    if (l) any |= l[k].word();
+    if (g) any |= g[k].word();
+  }
+  return (any & kAlpha) == 0;
+}
+
+}  // namespace
+
+void PaintingCanvas::ComposeRows(Rgba* out, std::size_t stride, const PixelImage& paint,
+                                 const PixelImage* guide, const PixelImage* outline, Rgba paper,
+                                 IntRect r) {
+  const Rgba bare{paper.r, paper.g, paper.b, 255};
   for (int y = r.y; y < r.bottom(); ++y) {
-    Rgba* o = out.row(y);
+    Rgba* o = out + std::size_t(y - r.y) * stride;  // o[0] is page pixel (r.x, y)
+    const int ox = r.x;
     const Rgba* p = paint.row(y);
     const Rgba* g = guide ? guide->row(y) : nullptr;
     const Rgba* l = outline ? outline->row(y) : nullptr;
-    for (int x = r.x; x < r.right();) {
-      // Most of a page is opaque paint under no line, or bare paper: copied in runs.
+    const int right = r.right();
+    for (int x = r.x; x < right;) {
+      // Most of a page is opaque paint under no line, or bare paper: copied in runs, eight
+      // pixels at a time first.
       int e = x;
-      while (e < r.right() && p[e].a == 255 && (!l || l[e].a == 0)) ++e;
+      while (e + 8 <= right && EightPainted(p + e, l ? l + e : nullptr)) e += 8;
+      while (e < right && p[e].a == 255 && (!l || l[e].a == 0)) ++e;
       if (e > x) {
-        std::memcpy(static_cast<void*>(o + x), p + x,
+        std::memcpy(static_cast<void*>(o + (x - ox)), p + x,
                     sizeof(Rgba) * static_cast<std::size_t>(e - x));
         x = e;
         continue;
       }
-      const Rgba bare{paper.r, paper.g, paper.b, 255};
-      while (e < r.right() && p[e].a == 0 && (!l || l[e].a == 0) && (!g || g[e].a == 0)) ++e;
+      while (e + 8 <= right && EightBare(p + e, l ? l + e : nullptr, g ? g + e : nullptr)) e += 8;
+      while (e < right && p[e].a == 0 && (!l || l[e].a == 0) && (!g || g[e].a == 0)) ++e;
       if (e > x) {
-        std::fill(o + x, o + e, bare);
+        std::fill(o + (x - ox), o + (e - ox), bare);
         x = e;
         continue;
       }
-      o[x] = ComposePixel(paper, g ? g + x : nullptr, p[x], l ? l + x : nullptr);
+      o[x - ox] = ComposePixel(paper, g ? g + x : nullptr, p[x], l ? l + x : nullptr);
       ++x;
     }
   }

@@ -69,7 +69,11 @@ class PaintingCanvas {
     return outlineAlpha_.empty() ? 0 : outlineAlpha_[std::size_t(y) * width() + x];
   }
 
+  // The finished picture, kept in a page-sized image made on first use (a front end that has a
+  // buffer of its own composes into it with ComposeInto instead).
   [[nodiscard]] const PixelImage& Composite();
+  // The finished picture of `r` into `out` (pixel r.x, r.y), rows `stride` pixels apart.
+  void ComposeInto(Rgba* out, std::size_t stride, IntRect r) const;
   [[nodiscard]] std::uint64_t version() const noexcept { return version_; }
   // The area changed since the last call (the whole page after Open).
   IntRect TakeDirtyRect() noexcept { return std::exchange(displayDirty_, {}); }
@@ -88,6 +92,11 @@ class PaintingCanvas {
   // The four layers of `r` composed into `out` (all images the same size; layers may be null).
   static void Compose(PixelImage& out, const PixelImage& paint, const PixelImage* guide,
                       const PixelImage* outline, Rgba paper, IntRect r);
+  // The same into rows of any buffer: `out` is pixel (r.x, r.y), rows `stride` pixels apart; r
+  // must lie inside the layers.
+  static void ComposeRows(Rgba* out, std::size_t stride, const PixelImage& paint,
+                          const PixelImage* guide, const PixelImage* outline, Rgba paper,
+                          IntRect r);
 
  private:
   void Changed(IntRect r);

@@ -80,15 +80,20 @@ IntRect StrokePainter::Capsule(Target t, Vector2 a, Vector2 b) {
   const float outer2 = outer * outer, inner2 = inner * inner;
   const unsigned opacity = unsigned(std::lround(std::clamp(brush_.opacity, 0.0f, 1.0f) * 255));
   const bool grain = brush_.grain > 0;
-  const PixelImage& before = t.history.before();
   int cx0 = box.right(), cy0 = box.bottom(), cx1 = -1, cy1 = -1;
   for (int y = box.y; y < box.bottom(); ++y) {
     const float wy = y + 0.5f - a.y;
     std::uint8_t* cov = coverage_.data() + std::size_t(y) * width_;
     const std::uint8_t* ink = t.outlineAlpha ? t.outlineAlpha + std::size_t(y) * width_ : nullptr;
     Rgba* out = t.paint.row(y);
-    const Rgba* under = before.row(y);
+    constexpr int kTile = UndoHistory::kTile;
+    const Rgba* under = nullptr;  // the old pixels of x's tile row, from the tile's left edge
+    int tileX = 0;
     for (int x = box.x; x < box.right(); ++x) {
+      if (!under || x % kTile == 0) {
+        under = t.history.BeforeRow(x / kTile, y);
+        tileX = x / kTile * kTile;
+      }
       const float wx = x + 0.5f - a.x;
       const float s = std::clamp((wx * ab.x + wy * ab.y) * inv, 0.0f, 1.0f);
       const float dx = wx - s * ab.x, dy = wy - s * ab.y;
@@ -102,7 +107,7 @@ IntRect StrokePainter::Capsule(Target t, Vector2 a, Vector2 b) {
       cov[x] = c;
       unsigned amount = (c * opacity + 127) / 255;
       if (grain) amount = (amount * brush_.GrainAt(x, y) + 127) / 255;
-      out[x] = BlendOver(under[x], color_, amount);
+      out[x] = BlendOver(under[x - tileX], color_, amount);
       cx0 = std::min(cx0, x);
       cx1 = std::max(cx1, x);
       cy0 = std::min(cy0, y);

@@ -35,9 +35,10 @@ void UndoHistory::Reset(int width, int height) {
   bytes_ = 0;
   open_ = false;
   tileSerial_.assign(std::size_t(tilesX_) * tilesY_, 0);
+  slot_.assign(tileSerial_.size(), 0);
   serial_ = 1;
   preserved_.clear();
-  before_ = PixelImage(width_, height_);
+  std::vector<Rgba>().swap(pool_);
 }
 
 void UndoHistory::SetOptions(Options options) {
@@ -56,11 +57,13 @@ IntRect UndoHistory::TileRect(int index) const noexcept {
   return IntRect{tx * kTile, ty * kTile, kTile, kTile}.Intersected({0, 0, width_, height_});
 }
 
-void UndoHistory::BeginStep() {
+void UndoHistory::BeginStep(bool keepPixels) {
   if (open_) return;
   open_ = true;
+  keepPixels_ = keepPixels;
   ++serial_;
   preserved_.clear();
+  pool_.clear();
 }
 
 void UndoHistory::Preserve(const PixelImage& layer, IntRect region) {
@@ -74,8 +77,15 @@ void UndoHistory::Preserve(const PixelImage& layer, IntRect region) {
       const int index = TileIndex(tx, ty);
       if (tileSerial_[index] == serial_) continue;
       tileSerial_[index] = serial_;
-      preserved_.push_back(index);
-      before_.CopyRect(layer, TileRect(index));
+      const IntRect r = TileRect(index);
+      preserved_.push_back({index, Encode(layer, r)});
+      if (!keepPixels_) continue;
+      slot_[index] = int(pool_.size() / (kTile * kTile));
+      pool_.resize(pool_.size() + kTile * kTile);
+      Rgba* copy = pool_.data() + std::size_t(slot_[index]) * kTile * kTile;
+      for (int y = 0; y < r.h; ++y)
+        std::memcpy(static_cast<void*>(copy + std::size_t(y) * kTile), layer.row(r.y + y) + r.x,
+                    std::size_t(r.w) * sizeof(Rgba));
     }
 }
 
@@ -88,12 +98,24 @@ void UndoHistory::EncodeScratch(const PixelImage& layer, IntRect r) {
   // The tile's pixels in one run, then tokens: a header word (run flag, count) followed by one
   // pixel for a run or `count` pixels for a literal.
   const std::size_t n = std::size_t(r.w) * r.h;
+  encoded_.clear();
+  // A tile of one colour (most of a filled area) is one run, found without copying it.
+  const std::uint32_t first = layer.row(r.y)[r.x].word();
+  std::uint32_t diff = 0;
+  for (int y = 0; y < r.h && !diff; ++y) {
+    const Rgba* row = layer.row(r.y + y) + r.x;
+    for (int x = 0; x < r.w; ++x) diff |= row[x].word() ^ first;
+  }
+  if (!diff) {
+    encoded_.push_back(kRunFlag | std::uint32_t(n));
+    encoded_.push_back(first);
+    return;
+  }
   scratch_.resize(n);
   for (int y = 0; y < r.h; ++y)
     std::memcpy(scratch_.data() + std::size_t(y) * r.w, layer.row(r.y + y) + r.x,
                 std::size_t(r.w) * 4);
   const std::uint32_t* p = scratch_.data();
-  encoded_.clear();
   std::size_t i = 0;
   while (i < n) {
     std::size_t run = RunLength(p, i, n);
@@ -140,20 +162,17 @@ IntRect UndoHistory::CommitStep(const PixelImage& layer) {
   ++serial_;
   Step step;
   IntRect changed;
-  for (int index : preserved_) {
-    const IntRect r = TileRect(index);
-    bool same = true;
-    for (int y = r.y; same && y < r.bottom(); ++y)
-      same = std::memcmp(layer.row(y) + r.x, before_.row(y) + r.x, std::size_t(r.w) * 4) == 0;
-    if (same) continue;
-    // Undo and redo swap the two sides of a tile, so the step is charged for the larger one.
+  for (Tile& tile : preserved_) {
+    const IntRect r = TileRect(tile.index);
+    // One encoder for both sides: equal encodings are equal pixels.
     EncodeScratch(layer, r);
-    const std::size_t after = encoded_.size();
-    step.tiles.push_back({index, Encode(before_, r)});
-    step.bytes += sizeof(Tile) + std::max(after, step.tiles.back().data.size()) * 4;
+    if (encoded_ == tile.data) continue;
+    // Undo and redo swap the two sides of a tile, so the step is charged for the larger one.
+    step.bytes += sizeof(Tile) + std::max(encoded_.size(), tile.data.size()) * 4;
+    step.tiles.push_back(std::move(tile));
     changed = changed.United(r);
   }
-  preserved_.clear();
+  EndRecording();
   if (step.tiles.empty()) return {};
   // A new step replaces whatever could have been redone.
   while (steps_.size() > cursor_) {
@@ -173,13 +192,21 @@ IntRect UndoHistory::CancelStep(PixelImage& layer) {
   open_ = false;
   ++serial_;
   IntRect restored;
-  for (int index : preserved_) {
-    const IntRect r = TileRect(index);
-    layer.CopyRect(before_, r);
+  for (const Tile& tile : preserved_) {
+    const IntRect r = TileRect(tile.index);
+    Decode(tile.data, layer, r);
     restored = restored.United(r);
   }
-  preserved_.clear();
+  EndRecording();
   return restored;
+}
+
+void UndoHistory::EndRecording() {
+  preserved_.clear();
+  pool_.clear();
+  // A long scribble's copies are let go; a few tiles' worth stays for the next stroke.
+  if (pool_.capacity() > kKeptPoolTiles * kTile * kTile) std::vector<Rgba>().swap(pool_);
+  if (preserved_.capacity() > kKeptPoolTiles) std::vector<Tile>().swap(preserved_);
 }
 
 IntRect UndoHistory::Swap(Step& step, PixelImage& layer) {

@@ -8,7 +8,9 @@
 // Memory is bounded: past `maxSteps` or `byteBudget` bytes of encoded tiles, the oldest steps go
 // (the farthest redo steps when nothing is left to undo). A step is charged for the larger side
 // of each of its tiles, so undoing and redoing never grow the history past its budget. The open
-// step's tile copies live in one layer-sized buffer made once per page.
+// step keeps each tile's old side encoded as soon as it is preserved, so a full-page fill needs
+// no page-sized copy; a step that reads the old pixels while it paints (a stroke) also keeps a
+// plain copy of just the tiles it touched.
 #pragma once
 
 #include <cstddef>
@@ -34,15 +36,20 @@ class UndoHistory {
   void SetOptions(Options options);
   [[nodiscard]] const Options& options() const noexcept { return options_; }
 
-  // Recording. Preserve() must be called for a region before its pixels change.
-  void BeginStep();
+  // Recording. Preserve() must be called for a region before its pixels change. With
+  // `keepPixels`, BeforeRow() gives the old pixels of the preserved tiles while the step is open.
+  void BeginStep(bool keepPixels = false);
   [[nodiscard]] bool stepOpen() const noexcept { return open_; }
   void Preserve(const PixelImage& layer, IntRect region);
   [[nodiscard]] bool IsPreserved(int x, int y) const noexcept {
     return tileSerial_[TileIndex(x / kTile, y / kTile)] == serial_;
   }
-  // The pixel as it was when the step began (only for preserved places).
-  [[nodiscard]] const PixelImage& before() const noexcept { return before_; }
+  // The old pixels of row y of tile column tx, kTile of them (only for preserved tiles of a step
+  // begun with keepPixels).
+  [[nodiscard]] const Rgba* BeforeRow(int tx, int y) const noexcept {
+    const int slot = slot_[TileIndex(tx, y / kTile)];
+    return pool_.data() + (std::size_t(slot) * kTile + std::size_t(y % kTile)) * kTile;
+  }
   // Ends the step and returns the area that changed; a step that changed nothing is not kept
   // (and the returned rectangle is empty).
   IntRect CommitStep(const PixelImage& layer);
@@ -60,8 +67,8 @@ class UndoHistory {
 
   // Bytes held by the kept steps (encoded tiles and their bookkeeping).
   [[nodiscard]] std::size_t bytes() const noexcept { return bytes_; }
-  // Bytes of the open step's tile buffer, fixed per page size.
-  [[nodiscard]] std::size_t workingBytes() const noexcept { return before_.byteSize(); }
+  // Bytes held for recording beside the kept steps: the open step's plain tile copies.
+  [[nodiscard]] std::size_t workingBytes() const noexcept { return pool_.capacity() * sizeof(Rgba); }
 
  private:
   struct Tile {
@@ -80,6 +87,8 @@ class UndoHistory {
   void Decode(const std::vector<std::uint32_t>& data, PixelImage& layer, IntRect r);
   IntRect Swap(Step& step, PixelImage& layer);
   void EnforceBudget();
+  void EndRecording();
+  static constexpr std::size_t kKeptPoolTiles = 64;
 
   Options options_;
   int width_ = 0, height_ = 0, tilesX_ = 0, tilesY_ = 0;
@@ -88,10 +97,12 @@ class UndoHistory {
   std::size_t bytes_ = 0;
 
   bool open_ = false;
+  bool keepPixels_ = false;
   std::uint32_t serial_ = 1;
   std::vector<std::uint32_t> tileSerial_;  // == serial_ when preserved in the open step
-  std::vector<int> preserved_;
-  PixelImage before_;
+  std::vector<Tile> preserved_;            // the open step's tiles, their old side encoded
+  std::vector<int> slot_;                  // a preserved tile's place in pool_ (keepPixels)
+  std::vector<Rgba> pool_;                 // plain copies of the open step's tiles
   std::vector<std::uint32_t> scratch_;
   std::vector<std::uint32_t> encoded_;
 };

@@ -67,7 +67,15 @@ TEST(UndoHistory, FullPageStepsStayFarBelowTheBudget) {
   EXPECT_EQ(canvas.history().undoCount(), 40u);
   // A whole page of one colour is a few runs per tile, not 7.7 MB.
   EXPECT_LT(canvas.history().bytes(), std::size_t(1) << 20);
-  EXPECT_EQ(canvas.history().workingBytes(), std::size_t(kW) * kH * 4);
+  // Fills keep no plain copy of the page while they record.
+  EXPECT_EQ(canvas.history().workingBytes(), 0u);
+  // A stroke across the whole page copies the tiles it crosses and lets the copies go after.
+  canvas.BeginStroke({0, 0}, *Brush::Preset("Round Brush"), 3.0f, {200, 0, 0, 255});
+  canvas.StrokeTo({float(kW), float(kH)});
+  canvas.StrokeTo({0, float(kH)});
+  canvas.EndStroke();
+  EXPECT_EQ(canvas.history().undoCount(), 41u);
+  EXPECT_LE(canvas.history().workingBytes(), std::size_t(64) * 64 * 64 * 4);
 }
 
 TEST(UndoHistory, OldestStepsGiveWayToTheBudgetAndTheStepLimit) {
