@@ -111,6 +111,13 @@ if(TARGET taman)
   taman_e2e(app_menulis_layar_penuh 0 "log: full screen off"
             "--headless|--scene|buku menulis|--data|${e2e_out}/data-layar-penuh|--script|${e2e_dir}/app/menulis_layar_penuh.script"
             -DCLEAN=${e2e_out}/data-layar-penuh)
+  # The books' page strip shows another page in place; each page keeps its own painting.
+  taman_e2e(app_mewarna_halaman 0 "sound: start sfx/drop.wav"
+            "--headless|--scene|menu mewarna|--data|${e2e_out}/data-halaman|--script|${e2e_dir}/app/mewarna_halaman.script"
+            -DCLEAN=${e2e_out}/data-halaman)
+  taman_e2e(app_menulis_halaman 0 "sound: start sfx/drop.wav"
+            "--headless|--scene|buku menulis|--data|${e2e_out}/data-menulis-halaman|--script|${e2e_dir}/app/menulis_halaman.script"
+            -DCLEAN=${e2e_out}/data-menulis-halaman)
   # The colour and first-word cards, stepped through every card (auto-play on the colours).
   taman_e2e(app_kenal_warna 0 ""
             "--headless|--scene|kenal warna|--script|${e2e_dir}/app/kenal_warna.script")
