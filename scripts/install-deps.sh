@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev librsvg2-dev libpng-dev libbox2d-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev librsvg2-dev libpng-dev libdeflate-dev libbox2d-dev
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox fonts-sil-andika fonts-sil-scheherazade

@@ -1,6 +1,9 @@
 #include "platform/canvas/PaintingStore.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/canvas/AtomicFile.hpp"
 #include "platform/canvas/PaintingCanvas.hpp"
@@ -32,14 +35,62 @@ PaintingStore::~PaintingStore() {
 
 PixelImage PaintingStore::Thumbnail(const Job& job) {
   const PixelImage& paint = *job.paint;
-  const PixelImage* guide = job.guide.get();
-  const PixelImage* outline = job.outline.get();
-  return PixelImage::Downscale(paint.width(), paint.height(), job.thumbnailWidth,
-                               job.thumbnailHeight, job.paper, [&](int x, int y) {
-                                 return PaintingCanvas::ComposePixel(
-                                     job.paper, guide ? guide->row(y) + x : nullptr, paint.at(x, y),
-                                     outline ? outline->row(y) + x : nullptr);
-                               });
+  auto fits = [&](const std::shared_ptr<const PixelImage>& layer) {
+    return layer && layer->width() == paint.width() && layer->height() == paint.height()
+               ? layer.get()
+               : nullptr;
+  };
+  const PixelImage* guide = fits(job.guide);
+  const PixelImage* outline = fits(job.outline);
+  const int sw = paint.width(), sh = paint.height();
+  const int width = job.thumbnailWidth, height = job.thumbnailHeight;
+  PixelImage out(width, height, job.paper);
+  if (sw <= 0 || sh <= 0 || width <= 0 || height <= 0) return out;
+  // The boxes and rounding of PixelImage::Downscale, in one pass down the page: each source row
+  // is composed once into a line and summed into its thumbnail row's boxes.
+  const double scale = std::min(double(width) / sw, double(height) / sh);
+  const int dw = std::clamp(int(std::lround(sw * scale)), 1, width);
+  const int dh = std::clamp(int(std::lround(sh * scale)), 1, height);
+  const int ox = (width - dw) / 2, oy = (height - dh) / 2;
+  std::vector<int> x0(dw), x1(dw);
+  for (int dx = 0; dx < dw; ++dx) {
+    x0[dx] = int(std::int64_t(dx) * sw / dw);
+    x1[dx] = std::max(x0[dx] + 1, int(std::int64_t(dx + 1) * sw / dw));
+  }
+  std::vector<Rgba> line(std::size_t(sw), Rgba{});
+  struct Sum {
+    std::uint32_t r, g, b;
+  };
+  std::vector<Sum> sums(static_cast<std::size_t>(dw));
+  for (int dy = 0; dy < dh; ++dy) {
+    const int y0 = int(std::int64_t(dy) * sh / dh);
+    const int y1 = std::max(y0 + 1, int(std::int64_t(dy + 1) * sh / dh));
+    std::fill(sums.begin(), sums.end(), Sum{});
+    for (int sy = y0; sy < y1; ++sy) {
+      PaintingCanvas::ComposeRows(line.data(), line.size(), paint, guide, outline, job.paper,
+                                  {0, sy, sw, 1});
+      for (int dx = 0; dx < dw; ++dx) {
+        Sum& sum = sums[std::size_t(dx)];
+        for (int sx = x0[dx]; sx < x1[dx]; ++sx) {
+          const Rgba p = line[std::size_t(sx)];
+          sum.r += p.r;
+          sum.g += p.g;
+          sum.b += p.b;
+        }
+      }
+    }
+    for (int dx = 0; dx < dw; ++dx) {
+      // A composed line is opaque, so the alpha-weighted sums of Downscale are these times 255.
+      const Sum& sum = sums[std::size_t(dx)];
+      const std::uint64_t n = std::uint64_t(x1[dx] - x0[dx]) * (y1 - y0);
+      const std::uint64_t a = 255 * n, r = 255 * std::uint64_t(sum.r),
+                          g = 255 * std::uint64_t(sum.g), b = 255 * std::uint64_t(sum.b);
+      const Rgba p{std::uint8_t((r + a / 2) / a), std::uint8_t((g + a / 2) / a),
+                   std::uint8_t((b + a / 2) / a), std::uint8_t((a + n / 2) / n)};
+      out.set(ox + dx, oy + dy, BlendOver(job.paper, p));
+    }
+  }
+  return out;
 }
 
 PixelImage PaintingStore::Picture(const Job& job) {

@@ -1,102 +1,93 @@
 #include "platform/canvas/PngCodec.hpp"
 
+#include <libdeflate.h>
 #include <png.h>
-#include <zlib.h>
+
+#include "platform/canvas/RunDeflate.hpp"
 
 #include <algorithm>
-#include <csetjmp>
 #include <fstream>
-#include <system_error>
 #include <iterator>
+#include <memory>
+#include <system_error>
 
 namespace taman {
 
 namespace {
 
-struct WriteState {
-  std::vector<std::uint8_t>* out;
-  std::string message;
-};
-
-void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
-  auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
-  state->out->insert(state->out->end(), data, data + size);
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  const std::uint8_t b[4] = {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8),
+                             std::uint8_t(v)};
+  out.insert(out.end(), b, b + 4);
 }
 
-void NoFlush(png_structp) {}
-
-void RecordError(png_structp png, png_const_charp message) {
-  auto* state = static_cast<WriteState*>(png_get_error_ptr(png));
-  state->message = message ? message : "libpng error";
-  png_longjmp(png, 1);
-}
-
-void IgnoreWarning(png_structp, png_const_charp) {}
-
-// The libpng calls, kept apart from every C++ object: an error unwinds with longjmp.
-[[gnu::noinline]] bool WriteRows(WriteState* state, png_bytep* rows, int width, int height,
-                                 bool rgb) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, state, RecordError, IgnoreWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info) {
-    png_destroy_write_struct(&png, &info);
-    state->message = "libpng could not start";
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, state, AppendBytes, NoFlush);
-  // Paintings are large flat areas: the Sub filter turns them into runs of zeros, which zlib's
-  // run-length strategy at level 1 packs quickly; the files come out a little larger.
-  png_set_compression_level(png, 1);
-  png_set_compression_strategy(png, Z_RLE);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_IHDR(png, info, width, height, 8, rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+void PutChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data,
+              std::size_t size) {
+  Put32(out, std::uint32_t(size));
+  const std::size_t typeAt = out.size();
+  out.insert(out.end(), type, type + 4);
+  if (size) out.insert(out.end(), data, data + size);
+  Put32(out, libdeflate_crc32(0, out.data() + typeAt, size + 4));
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> PngCodec::Encode(const PixelImage& image, Channels channels,
                                            std::string* error) {
-  std::vector<std::uint8_t> out;
-  WriteState state{&out, {}};
   if (image.empty()) {
     if (error) *error = "an empty image has no PNG form";
     return {};
   }
   const bool rgb = channels == Channels::Rgb;
-  std::vector<std::uint8_t> rgbRows;
-  if (rgb) {
-    rgbRows.resize(std::size_t(image.width()) * image.height() * 3);
-    for (int y = 0; y < image.height(); ++y) {
-      const Rgba* s = image.row(y);
-      std::uint8_t* d = rgbRows.data() + std::size_t(y) * image.width() * 3;
-      for (int x = 0; x < image.width(); ++x, d += 3) {
-        d[0] = s[x].r;
-        d[1] = s[x].g;
-        d[2] = s[x].b;
+  const std::size_t bpp = rgb ? 3 : 4, w = std::size_t(image.width()), h = std::size_t(image.height());
+  const std::size_t stride = 1 + w * bpp;
+  // Every row with the Sub filter: a painting's flat areas become runs of zeros. Rows are
+  // filtered a block at a time into a small buffer and packed as they go.
+  const std::size_t rowsPerBlock = std::max<std::size_t>(1, (std::size_t(128) << 10) / stride);
+  std::vector<std::uint8_t> block(rowsPerBlock * stride);
+  std::vector<std::uint8_t> line(w * bpp);
+  std::vector<std::uint8_t> packed;
+  packed.reserve(image.byteSize() / 16);
+  RunDeflate deflate(packed);
+  for (std::size_t y0 = 0; y0 < h; y0 += rowsPerBlock) {
+    const std::size_t rows = std::min(rowsPerBlock, h - y0);
+    for (std::size_t k = 0; k < rows; ++k) {
+      const std::uint8_t* src = reinterpret_cast<const std::uint8_t*>(image.row(int(y0 + k)));
+      if (rgb) {
+        std::uint8_t* d = line.data();
+        for (std::size_t x = 0; x < w; ++x, d += 3, src += 4) {
+          d[0] = src[0];
+          d[1] = src[1];
+          d[2] = src[2];
+        }
+        src = line.data();
       }
+      std::uint8_t* out = block.data() + k * stride;
+      out[0] = 1;  // Sub
+      for (std::size_t i = 0; i < bpp; ++i) out[1 + i] = src[i];
+      for (std::size_t i = bpp; i < w * bpp; ++i) out[1 + i] = std::uint8_t(src[i] - src[i - bpp]);
     }
+    deflate.Add(block.data(), rows * stride, y0 + rows >= h);
   }
-  std::vector<png_bytep> rows(image.height());
-  for (int y = 0; y < image.height(); ++y)
-    rows[y] = rgb ? rgbRows.data() + std::size_t(y) * image.width() * 3
-                  : reinterpret_cast<png_bytep>(const_cast<Rgba*>(image.row(y)));
-  out.reserve(image.byteSize() / 8);
+  deflate.Finish();
+  const std::size_t packedSize = packed.size();
 
-  if (!WriteRows(&state, rows.data(), image.width(), image.height(), rgb)) {
-    if (error) *error = state.message;
-    return {};
+  std::vector<std::uint8_t> out;
+  out.reserve(8 + 25 + 12 + packedSize + 12);
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  out.insert(out.end(), kSignature, kSignature + 8);
+  std::uint8_t header[13] = {};
+  for (int i = 0; i < 4; ++i) {
+    header[i] = std::uint8_t(w >> (24 - 8 * i));
+    header[4 + i] = std::uint8_t(h >> (24 - 8 * i));
   }
+  header[8] = 8;                 // bits per channel
+  header[9] = rgb ? 2 : 6;       // colour type: RGB or RGBA
+  header[10] = header[11] = 0;   // deflate, adaptive filters
+  header[12] = 0;                // not interlaced
+  PutChunk(out, "IHDR", header, sizeof header);
+  PutChunk(out, "IDAT", packed.data(), packedSize);
+  PutChunk(out, "IEND", nullptr, 0);
   return out;
 }
 

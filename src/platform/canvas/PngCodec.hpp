@@ -1,6 +1,7 @@
-// PngCodec: PNG encoding and decoding of PixelImages with libpng. Paintings are written with
-// their alpha; thumbnails as opaque RGB. Encoding favours speed (the canvas saves after every
-// stroke) over the last few percent of file size.
+// PngCodec: PNG encoding and decoding of PixelImages. Paintings are written with their alpha;
+// thumbnails as opaque RGB. Encoding favours speed (the canvas saves after every stroke) over the
+// last few percent of file size: it writes the chunks itself around RunDeflate, which packs a
+// painting's runs several times faster than zlib's fastest level; decoding is libpng's.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ namespace taman {
 class PngCodec {
  public:
   enum class Channels { Rgba, Rgb };
-  // The PNG bytes of `image`; empty with `error` set when libpng fails.
+  // The PNG bytes of `image`; empty with `error` set when it cannot be encoded.
   [[nodiscard]] static std::vector<std::uint8_t> Encode(const PixelImage& image, Channels channels,
                                                         std::string* error);
   // The largest side a decoded image may have unless the caller knows a smaller bound.
