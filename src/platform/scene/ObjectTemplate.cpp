@@ -8,7 +8,8 @@ namespace taman {
 
 std::string ObjectTemplate::id() const {
   if (!doc_) return {};
-  return doc_->json["templates"][index_].value("id", std::string{});
+  const SceneNode* id = doc_->Template(index_).find("id");
+  return id && id->is_string() ? std::string(id->text) : std::string{};
 }
 
 namespace {
@@ -18,7 +19,7 @@ SceneObject* Clone(World& world, const std::shared_ptr<const SceneDocument>& doc
   SceneBuilder builder(world, doc);
   try {
     SceneObject& root =
-        builder.Build(doc->json["templates"][index], "/templates/" + std::to_string(index));
+        builder.Build(doc->Template(index), "/templates/" + std::to_string(index));
     builder.ReadFieldsAndCheck();
     place(root);
     builder.AwakeAll();

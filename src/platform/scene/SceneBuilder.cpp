@@ -6,9 +6,18 @@
 namespace taman {
 
 namespace {
-bool IsObjectKey(const std::string& k) {
+bool IsObjectKey(std::string_view k) {
   return k == "name" || k == "id" || k == "tag" || k == "active" || k == "position" ||
          k == "rotation" || k == "scale" || k == "components" || k == "children";
+}
+
+// As nlohmann's get<float>() converts each kind of number.
+float AsFloat(const SceneNode& n) {
+  switch (n.kind) {
+    case SceneNode::Kind::Integer: return static_cast<float>(n.integer);
+    case SceneNode::Kind::Unsigned: return static_cast<float>(n.whole);
+    default: return static_cast<float>(n.number);
+  }
 }
 }  // namespace
 
@@ -17,98 +26,124 @@ SceneBuilder::SceneBuilder(World& world, std::shared_ptr<const SceneDocument> do
   file_ = doc_->file;
 }
 
+void SceneBuilder::FailAt(std::string_view expected, const SceneNode& found) const {
+  Fail(expected, ToJson(found));
+}
+
 void SceneBuilder::Register(const std::string& key, SceneObject& object) {
   auto [it, inserted] = local_.emplace(key, &object);
   if (!inserted && it->second != &object) ambiguous_[key] = true;
 }
 
-SceneObject& SceneBuilder::Build(const Json& node, std::string_view path) {
+// The common shapes are read here; anything else goes through the codec for its error text.
+void SceneBuilder::ReadString(const SceneNode& node, std::string& out) {
+  if (node.is_string())
+    out.assign(node.text);
+  else
+    FieldCodec<std::string>::Read(ToJson(node), out, *this);
+}
+
+void SceneBuilder::ReadVector(const SceneNode& node, Vector3& out) {
+  if (node.is_array() && (node.size() == 2 || node.size() == 3) && node[0].is_number() &&
+      node[1].is_number() && (node.size() == 2 || node[2].is_number())) {
+    out = {AsFloat(node[0]), AsFloat(node[1]), node.size() == 3 ? AsFloat(node[2]) : 0.0f};
+    return;
+  }
+  FieldCodec<Vector3>::Read(ToJson(node), out, *this);
+}
+
+SceneObject& SceneBuilder::Build(const SceneNode& node, std::string_view path) {
   path_ = std::string(path);
   SceneObject& root = BuildObject(node, nullptr, "");
   roots_.push_back(&root);
   return root;
 }
 
-SceneObject& SceneBuilder::BuildObject(const Json& node, SceneObject* parent,
+SceneObject& SceneBuilder::BuildObject(const SceneNode& node, SceneObject* parent,
                                        const std::string& parentPath) {
-  if (!node.is_object()) Fail("an object description", node);
-  for (auto it = node.begin(); it != node.end(); ++it)
-    if (!IsObjectKey(it.key())) {
-      Scope s(*this, it.key());
+  if (!node.is_object()) FailAt("an object description", node);
+  for (const SceneNode& m : node)
+    if (!IsObjectKey(m.key)) {
+      Scope s(*this, m.key);
       Fail("an object key (name, id, tag, active, position, rotation, scale, components, "
            "children)",
-           Json(it.key()));
+           Json(std::string(m.key)));
     }
   std::string name = "New Object";
-  if (auto it = node.find("name"); it != node.end()) {
+  if (const SceneNode* n = node.find("name")) {
     Scope s(*this, "name");
-    FieldCodec<std::string>::Read(*it, name, *this);
+    ReadString(*n, name);
   }
   SceneObject& obj = world_.CreateObject(name, parent);
   built_.emplace_back(&obj);
   const std::string namePath = parentPath.empty() ? name : parentPath + "/" + name;
   Register(namePath, obj);
-  if (auto it = node.find("id"); it != node.end()) {
+  if (const SceneNode* n = node.find("id")) {
     Scope s(*this, "id");
     std::string id;
-    FieldCodec<std::string>::Read(*it, id, *this);
-    if (local_.count(id) && local_[id] != &obj && !ambiguous_.count(id))
-      Fail("an id used once, but '" + id + "' is used already");
-    local_[id] = &obj;
+    ReadString(*n, id);
+    auto [it, inserted] = local_.try_emplace(id, &obj);
+    if (!inserted) {
+      if (it->second != &obj && !ambiguous_.count(id))
+        Fail("an id used once, but '" + id + "' is used already");
+      it->second = &obj;
+    }
   }
-  if (auto it = node.find("tag"); it != node.end()) {
+  if (const SceneNode* n = node.find("tag")) {
     Scope s(*this, "tag");
     std::string tag;
-    FieldCodec<std::string>::Read(*it, tag, *this);
+    ReadString(*n, tag);
     obj.SetTag(tag);
   }
   Vector3 v;
-  if (auto it = node.find("position"); it != node.end()) {
+  if (const SceneNode* n = node.find("position")) {
     Scope s(*this, "position");
-    FieldCodec<Vector3>::Read(*it, v, *this);
+    ReadVector(*n, v);
     obj.SetLocalPosition(v);
   }
-  if (auto it = node.find("rotation"); it != node.end()) {
+  if (const SceneNode* n = node.find("rotation")) {
     Scope s(*this, "rotation");
-    FieldCodec<Vector3>::Read(*it, v, *this);
+    ReadVector(*n, v);
     obj.SetLocalEulerAngles(v);
   }
-  if (auto it = node.find("scale"); it != node.end()) {
+  if (const SceneNode* n = node.find("scale")) {
     Scope s(*this, "scale");
     v = {1, 1, 1};
-    FieldCodec<Vector3>::Read(*it, v, *this);
+    ReadVector(*n, v);
     obj.SetLocalScale(v);
   }
-  if (auto it = node.find("active"); it != node.end()) {
+  if (const SceneNode* n = node.find("active")) {
     Scope s(*this, "active");
     bool active = true;
-    FieldCodec<bool>::Read(*it, active, *this);
+    if (n->kind == SceneNode::Kind::Boolean)
+      active = n->boolean;
+    else
+      FieldCodec<bool>::Read(ToJson(*n), active, *this);
     obj.SetActive(active);
   }
-  if (auto it = node.find("components"); it != node.end()) {
+  if (const SceneNode* list = node.find("components")) {
     Scope s(*this, "components");
-    if (!it->is_array()) Fail("an array of components", *it);
-    for (std::size_t i = 0; i < it->size(); ++i) {
+    if (!list->is_array()) FailAt("an array of components", *list);
+    for (std::size_t i = 0; i < list->size(); ++i) {
       Scope si(*this, i);
-      const Json& c = (*it)[i];
-      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-        Fail("a component: an object with a \"type\"", c);
-      const std::string typeName = c["type"].get<std::string>();
-      const TypeInfo* info = TypeRegistry::Global().Find(typeName);
+      const SceneNode& c = (*list)[i];
+      const SceneNode* type = c.find("type");
+      if (!type || !type->is_string()) FailAt("a component: an object with a \"type\"", c);
+      const TypeInfo* info = TypeRegistry::Global().Find(type->text);
       if (!info) {
         Scope st(*this, "type");
-        Fail("a known component type", c["type"]);
+        FailAt("a known component type", *type);
       }
       Component& comp = obj.Attach(info->create(), /*deferAwake=*/true);
-      pending_.push_back({&comp, &c, path_});
+      pending_.push_back({&comp, info, &c, path_});
     }
   }
-  if (auto it = node.find("children"); it != node.end()) {
+  if (const SceneNode* list = node.find("children")) {
     Scope s(*this, "children");
-    if (!it->is_array()) Fail("an array of objects", *it);
-    for (std::size_t i = 0; i < it->size(); ++i) {
+    if (!list->is_array()) FailAt("an array of objects", *list);
+    for (std::size_t i = 0; i < list->size(); ++i) {
       Scope si(*this, i);
-      BuildObject((*it)[i], &obj, namePath);
+      BuildObject((*list)[i], &obj, namePath);
     }
   }
   return obj;
@@ -117,32 +152,34 @@ SceneObject& SceneBuilder::BuildObject(const Json& node, SceneObject* parent,
 void SceneBuilder::ReadFieldsAndCheck() {
   for (const PendingComponent& p : pending_) {
     path_ = p.path;
-    const TypeInfo* info = TypeRegistry::Global().Find((*p.node)["type"].get<std::string>());
-    for (auto it = p.node->begin(); it != p.node->end(); ++it) {
-      if (it.key() == "type") continue;
-      Scope s(*this, it.key());
-      if (it.key() == "enabled") {
+    const TypeInfo* info = p.type;
+    for (const SceneNode& m : *p.node) {
+      if (m.key == "type") continue;
+      Scope s(*this, m.key);
+      if (m.key == "enabled") {
         bool on = true;
-        FieldCodec<bool>::Read(it.value(), on, *this);
+        if (m.kind == SceneNode::Kind::Boolean)
+          on = m.boolean;
+        else
+          FieldCodec<bool>::Read(ToJson(m), on, *this);
         p.component->SetEnabled(on);
         continue;
       }
-      const FieldInfo* field = info->FindField(it.key());
+      const FieldInfo* field = info->FindField(m.key);
       if (!field) {
         std::string known;
         for (const auto& f : info->fields) known += (known.empty() ? "" : ", ") + f.name;
         Fail("a field of " + info->name + (known.empty() ? " (it has none)" : " (" + known + ")"),
-             Json(it.key()));
+             Json(std::string(m.key)));
       }
-      field->read(p.component, it.value(), *this);
+      field->read(p.component, ToJson(m), *this);
     }
   }
   for (const PendingComponent& p : pending_) {
     path_ = p.path;
     std::string problem = p.component->CheckConfiguration();
     if (!problem.empty())
-      Fail((*p.node)["type"].get<std::string>() + " on '" + p.component->object().name() +
-           "': " + problem);
+      Fail(p.type->name + " on '" + p.component->object().name() + "': " + problem);
   }
 }
 

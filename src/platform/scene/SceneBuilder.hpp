@@ -21,25 +21,31 @@ class SceneBuilder : public LoadContext {
   [[nodiscard]] ObjectTemplate ResolveTemplate(std::string_view id) override;
 
   // Pass 1 for one object tree at JSON pointer `path`; the object lands at the root.
-  SceneObject& Build(const Json& node, std::string_view path);
+  SceneObject& Build(const SceneNode& node, std::string_view path);
   // Passes 2 and 3: fields, then each component's own configuration check. Throws SceneError.
   void ReadFieldsAndCheck();
   // Awake for everything built, in file order.
   void AwakeAll();
   // Removes everything built (a refused load); no hook has run on it.
   void Discard();
+  // Fail() with the value found shown as JSON.
+  [[noreturn]] void FailAt(std::string_view expected, const SceneNode& found) const;
 
   [[nodiscard]] const std::vector<SceneObject*>& roots() const noexcept { return roots_; }
   // The ids and name paths of what was built, for the scene's document.
   void ExportIds(SceneDocument& doc) const;
 
  private:
-  SceneObject& BuildObject(const Json& node, SceneObject* parent, const std::string& namePath);
+  SceneObject& BuildObject(const SceneNode& node, SceneObject* parent,
+                           const std::string& namePath);
   void Register(const std::string& key, SceneObject& object);
+  void ReadString(const SceneNode& node, std::string& out);
+  void ReadVector(const SceneNode& node, Vector3& out);
 
   struct PendingComponent {
     Component* component;
-    const Json* node;
+    const TypeInfo* type;
+    const SceneNode* node;
     std::string path;
   };
   World& world_;

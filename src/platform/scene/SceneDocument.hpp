@@ -2,11 +2,11 @@
 // them can be made, with the scene's objects by id for references out of a template.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 
 #include "platform/Ref.hpp"
+#include "platform/scene/SceneTree.hpp"
 
 namespace taman {
 
@@ -14,9 +14,13 @@ class SceneObject;
 
 class SceneDocument {
  public:
-  SceneDocument(std::string file, nlohmann::json json) : file(std::move(file)), json(std::move(json)) {}
+  SceneDocument(std::string file, SceneTree tree) : file(std::move(file)), tree(std::move(tree)) {}
+  // Template `index`; the file was checked to have it when it loaded.
+  [[nodiscard]] const SceneNode& Template(std::size_t index) const {
+    return (*tree.root().find("templates"))[index];
+  }
   std::string file;
-  nlohmann::json json;
+  SceneTree tree;
   std::unordered_map<std::string, std::size_t> templateIndex;  // template id → index
   std::unordered_map<std::string, Ref<SceneObject>> sceneObjects;  // ids and name paths
   std::unordered_map<std::string, bool> ambiguousPaths;

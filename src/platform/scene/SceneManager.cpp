@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/Assets.hpp"
 #include "platform/FreedMemory.hpp"
@@ -12,6 +11,22 @@
 #include "platform/scene/SceneDocument.hpp"
 
 namespace taman {
+
+namespace {
+// In one read of the file's size, not through a string stream that grows as it goes.
+std::string ReadAll(std::ifstream& in) {
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size > 0) {
+    text.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(text.data(), size);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  return text;
+}
+}  // namespace
 
 SceneManager::SceneManager(World& world) : world_(world) {}
 SceneManager::~SceneManager() = default;
@@ -96,18 +111,14 @@ bool SceneManager::LoadEntry(const Entry& entry, int index) {
   if (file.empty())
     return Refuse("scene error: " + entry.file + ": no such file under the asset folders");
   std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return LoadParsed(entry.file, text.str(), entry.name, index);
+  return LoadParsed(entry.file, ReadAll(in), entry.name, index);
 }
 
 bool SceneManager::LoadFile(const std::filesystem::path& file, std::string name) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return Refuse("scene error: " + file.string() + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
   const int index = BuildIndexOf(name);
-  return LoadParsed(file.string(), text.str(), std::move(name), index);
+  return LoadParsed(file.string(), ReadAll(in), std::move(name), index);
 }
 
 bool SceneManager::LoadText(const std::string& displayFile, const std::string& text,
@@ -118,50 +129,49 @@ bool SceneManager::LoadText(const std::string& displayFile, const std::string& t
 
 bool SceneManager::LoadParsed(const std::string& displayFile, const std::string& text,
                               std::string name, int index) {
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers past a double
-    return Refuse("scene error: " + displayFile + ": not valid JSON (" + e.what() + ")");
-  }
-  auto doc = std::make_shared<SceneDocument>(displayFile, std::move(json));
+  SceneTree tree;
+  std::string parseError;
+  if (!tree.Parse(text, parseError))  // parse errors, and numbers past a double
+    return Refuse("scene error: " + displayFile + ": not valid JSON (" + parseError + ")");
+  auto doc = std::make_shared<SceneDocument>(displayFile, std::move(tree));
   SceneBuilder builder(world_, doc);
   try {
-    const auto& root = doc->json;
-    if (!root.is_object()) builder.Fail("an object with \"objects\" and \"templates\"", root);
-    for (auto it = root.begin(); it != root.end(); ++it)
-      if (it.key() != "objects" && it.key() != "templates") {
-        LoadContext::Scope s(builder, it.key());
-        builder.Fail("a scene key (objects, templates)", nlohmann::json(it.key()));
+    const SceneNode& root = doc->tree.root();
+    if (!root.is_object()) builder.FailAt("an object with \"objects\" and \"templates\"", root);
+    for (const SceneNode& m : root)
+      if (m.key != "objects" && m.key != "templates") {
+        LoadContext::Scope s(builder, m.key);
+        builder.Fail("a scene key (objects, templates)", nlohmann::json(std::string(m.key)));
       }
-    if (auto t = root.find("templates"); t != root.end()) {
+    const SceneNode* templates = root.find("templates");
+    if (templates) {
       LoadContext::Scope s(builder, "templates");
-      if (!t->is_array()) builder.Fail("an array of templates", *t);
-      for (std::size_t i = 0; i < t->size(); ++i) {
+      if (!templates->is_array()) builder.FailAt("an array of templates", *templates);
+      for (std::size_t i = 0; i < templates->size(); ++i) {
         LoadContext::Scope si(builder, i);
-        const auto& node = (*t)[i];
-        if (!node.is_object() || !node.contains("id") || !node["id"].is_string())
-          builder.Fail("a template: an object with an \"id\"", node);
-        if (!doc->templateIndex.emplace(node["id"].get<std::string>(), i).second)
-          builder.Fail("a template id used once", node["id"]);
+        const SceneNode& node = (*templates)[i];
+        const SceneNode* id = node.find("id");
+        if (!id || !id->is_string()) builder.FailAt("a template: an object with an \"id\"", node);
+        if (!doc->templateIndex.emplace(std::string(id->text), i).second)
+          builder.FailAt("a template id used once", *id);
       }
     }
-    if (auto o = root.find("objects"); o != root.end()) {
-      if (!o->is_array()) {
+    if (const SceneNode* objects = root.find("objects")) {
+      if (!objects->is_array()) {
         LoadContext::Scope s(builder, "objects");
-        builder.Fail("an array of objects", *o);
+        builder.FailAt("an array of objects", *objects);
       }
-      for (std::size_t i = 0; i < o->size(); ++i)
-        builder.Build((*o)[i], "/objects/" + std::to_string(i));
+      for (std::size_t i = 0; i < objects->size(); ++i)
+        builder.Build((*objects)[i], "/objects/" + std::to_string(i));
     }
     builder.ReadFieldsAndCheck();
     builder.ExportIds(*doc);
     // Each template is built once now, so a fault in it is found at load and not mid-game.
-    if (auto t = root.find("templates"); t != root.end()) {
-      for (std::size_t i = 0; i < t->size(); ++i) {
+    if (templates) {
+      for (std::size_t i = 0; i < templates->size(); ++i) {
         SceneBuilder probe(world_, doc);
         try {
-          probe.Build((*t)[i], "/templates/" + std::to_string(i));
+          probe.Build((*templates)[i], "/templates/" + std::to_string(i));
           probe.ReadFieldsAndCheck();
         } catch (...) {
           probe.Discard();
