@@ -118,6 +118,10 @@ if(TARGET taman)
   taman_e2e(app_menulis_halaman 0 "sound: start sfx/drop.wav"
             "--headless|--scene|buku menulis|--data|${e2e_out}/data-menulis-halaman|--script|${e2e_dir}/app/menulis_halaman.script"
             -DCLEAN=${e2e_out}/data-menulis-halaman)
+  # The shop's book button opens the colouring book on its own first page, not the one last chosen.
+  taman_e2e(app_kedai_buku 0 "sound: start sfx/pop.wav"
+            "--headless|--scene|kedai|--data|${e2e_out}/data-kedai-buku|--script|${e2e_dir}/app/kedai_buku.script"
+            -DCLEAN=${e2e_out}/data-kedai-buku)
   # The colour and first-word cards, stepped through every card (auto-play on the colours).
   taman_e2e(app_kenal_warna 0 ""
             "--headless|--scene|kenal warna|--script|${e2e_dir}/app/kenal_warna.script")

@@ -130,7 +130,7 @@ TEST_F(SceneReferences, EverySceneAButtonOrFieldOpensIsInTheBuild) {
   for (const SceneFile& s : scenes)
     for (const Named& n : s.strings) {
       const bool opensScene = n.key == "GoToScene" || n.key.rfind("LoadLevel", 0) == 0 ||
-                              n.key == "sceneNameToLoad";
+                              n.key == "sceneNameToLoad" || n.key == "SceneName";
       if (!opensScene) continue;
       ++opened;
       EXPECT_TRUE(sceneNames.count(n.value))
