@@ -19,6 +19,7 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Camera.hpp"
+#include "../support/SceneFixture.hpp"
 #include "../support/TestWav.hpp"
 
 namespace taman::audiotest {
@@ -45,49 +46,25 @@ inline const std::filesystem::path& ClipRoot() {
   return folder.path();
 }
 
-class AudioWorld : public ::testing::Test {
+class AudioWorld : public test::SceneFixture {
  protected:
-  AudioWorld() : w(std::string(TAMAN_TEST_DIR "/audio")) {
-    w.assets().AddRoot(ClipRoot());
-    std::string error;
-    if (!w.scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
-  }
-  ~AudioWorld() override = default;
+  AudioWorld() : SceneFixture(test::FolderOptions("audio")) { w.assets().AddRoot(ClipRoot()); }
 
-  void Load(std::string_view scene) {
-    ASSERT_TRUE(w.scenes().LoadNow(scene)) << w.scenes().lastError();
-  }
+  void Load(std::string_view scene) { test::LoadScene(w, scene); }
   // Asks for a scene load the way a button does: carried out at the end of the frame.
   void LoadLater(std::string_view scene) {
     w.scenes().LoadScene(scene);
     Steps(1);
     ASSERT_EQ(w.scenes().activeSceneName(), scene) << w.scenes().lastError();
   }
-  void Steps(int frames) {
-    for (int i = 0; i < frames; ++i) w.Step(kDt);
-  }
-  // Frames covering `seconds` of scene time.
-  static int Frames(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
-
-  void TapScreen(Vector2 screen) {
-    w.input().QueuePointerDown(screen);
-    Steps(1);
-    w.input().QueuePointerUp();
-    Steps(1);
-  }
-  void PressScreen(Vector2 screen) {
-    w.input().QueuePointerDown(screen);
-    Steps(1);
-  }
-  void ReleasePointer() {
-    w.input().QueuePointerUp();
-    Steps(1);
-  }
+  void PressScreen(Vector2 screen) { test::Press(w, screen); }
+  void ReleasePointer() { test::Release(w); }
   // Where an object with a collider shows on screen through the main camera.
   Vector2 OnScreen(const SceneObject& o) {
     return Camera::Main(w).WorldToScreenPoint(o.position()).xy();
   }
 
+  // Active objects only, unlike the fixture's.
   SceneObject& Obj(std::string_view path) {
     SceneObject* o = w.Find(path);
     if (!o) throw std::runtime_error("no object " + std::string(path));
@@ -95,9 +72,7 @@ class AudioWorld : public ::testing::Test {
   }
   template <class T>
   T& Comp(std::string_view path) {
-    T* c = Obj(path).GetComponent<T>();
-    if (!c) throw std::runtime_error("no such component on " + std::string(path));
-    return *c;
+    return test::ComponentOn<T>(Obj(path), path);
   }
 
   // Live TempAudio objects (not yet marked for destruction), oldest first.
@@ -109,14 +84,7 @@ class AudioWorld : public ::testing::Test {
     return out;
   }
   // The clip names of the live TempAudio objects, oldest first.
-  std::vector<std::string> Played() const {
-    std::vector<std::string> out;
-    for (SceneObject* o : TempAudios()) {
-      const SoundSource* s = o->GetComponent<SoundSource>();
-      out.push_back(s && s->clip ? s->clip->name() : std::string("<none>"));
-    }
-    return out;
-  }
+  std::vector<std::string> Played() const { return test::PlayingClips(w, "<none>"); }
   // Log lines written since the last call.
   std::vector<std::string> NewLog() {
     const auto& lines = w.log().lines();
@@ -125,8 +93,6 @@ class AudioWorld : public ::testing::Test {
     logSeen_ = lines.size();
     return out;
   }
-
-  World w;
 
  private:
   std::size_t logSeen_ = 0;

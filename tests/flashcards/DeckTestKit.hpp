@@ -22,6 +22,7 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "../support/SceneFixture.hpp"
 #include "../support/TestWav.hpp"
 
 namespace taman::decktest {
@@ -43,102 +44,24 @@ inline void WriteWav(const std::filesystem::path& file, double seconds) {
   test::WriteTestWav(file, seconds);
 }
 
-// Notes, each frame after the updates, the clips that started and the bursts that came and went.
-class SceneWatch : public Component {
- public:
-  struct Event {
-    double time;
-    std::string name;  // a clip's name, or a burst object's name
-  };
-  std::vector<Event> clips;
-  std::vector<Event> bursts;
-  std::vector<Event> burstsGone;
-
-  void LateUpdate() override {
-    const double now = world().time().time;
-    for (auto it = live_.begin(); it != live_.end();) {
-      if (it->object) {
-        ++it;
-        continue;
-      }
-      burstsGone.push_back({now, it->name});
-      it = live_.erase(it);
-    }
-    for (const auto& root : world().roots()) {
-      SceneObject* o = root.get();
-      if (!o->life().Alive() || Seen(o)) continue;
-      seen_.emplace_back(o);
-      if (o->name() == "TempAudio") {
-        auto* source = o->GetComponent<SoundSource>();
-        clips.push_back({now, source && source->clip ? source->clip->name() : "(none)"});
-      } else if (o->name().starts_with("PE_")) {
-        bursts.push_back({now, o->name()});
-        live_.push_back({Ref<SceneObject>(o), o->name()});
-      }
-    }
-  }
-  [[nodiscard]] std::vector<std::string> ClipNames() const {
-    std::vector<std::string> out;
-    for (const Event& e : clips) out.push_back(e.name);
-    return out;
-  }
-
- private:
-  struct Live {
-    Ref<SceneObject> object;
-    std::string name;
-  };
-  bool Seen(SceneObject* o) const {
-    for (const Ref<SceneObject>& r : seen_)
-      if (r == o) return true;
-    return false;
-  }
-  std::vector<Ref<SceneObject>> seen_;
-  std::vector<Live> live_;
-};
+// Notes the clips that started and the bursts that came and went.
+using SceneWatch = test::RootWatch;
 
 // A world over tests/flashcards/ with the fixture scene list read and the clips written.
-class DeckWorld : public ::testing::Test {
+class DeckWorld : public test::SceneFixture {
  protected:
-  DeckWorld() : w(Options()) {
+  DeckWorld() : SceneFixture(test::FolderOptions("flashcards", 11)) {
     w.assets().AddRoot(clips_.path());
-    std::string error;
-    if (!w.scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
-  }
-
-  static World::Options Options() {
-    World::Options o;
-    o.assetsRoot = TAMAN_TEST_DIR "/flashcards";
-    o.seed = 11;
-    return o;
   }
 
   // Loads a fixture scene and runs its first frame; the watcher starts with it.
   void Load(std::string_view scene) {
-    ASSERT_TRUE(w.scenes().LoadNow(scene)) << w.scenes().lastError();
+    test::LoadScene(w, scene);
+    if (::testing::Test::HasFatalFailure()) return;
     watch = &w.CreateObject("SceneWatch").AddComponent<SceneWatch>();
     deck = GameManager::Instance().get();
     ASSERT_NE(deck, nullptr);
     w.Step(kDt);
-  }
-  void Steps(int frames) {
-    for (int i = 0; i < frames; ++i) w.Step(kDt);
-  }
-  // Steps until `seconds` of scene time have passed since `from` (to the frame that reaches it).
-  void StepTo(double from, double seconds) {
-    while (w.time().time < from + seconds - 1e-6) w.Step(kDt);
-  }
-  [[nodiscard]] double Now() const { return w.time().time; }
-
-  // An object by its path of names, inactive ones included.
-  [[nodiscard]] SceneObject* Object(std::string_view path) const {
-    const std::size_t slash = path.find('/');
-    for (const auto& root : w.roots()) {
-      if (root->name() != path.substr(0, slash) || !root->life().Alive()) continue;
-      if (slash == std::string_view::npos) return root.get();
-      if (SceneObject* o = root->Find(path.substr(slash + 1))) return o;
-    }
-    return nullptr;
   }
   [[nodiscard]] bool Active(std::string_view path) const {
     SceneObject* o = Object(path);
@@ -151,11 +74,7 @@ class DeckWorld : public ::testing::Test {
     SceneObject* o = Object(path);
     EXPECT_NE(o, nullptr) << path;
     if (!o) return Now();
-    const Vector2 at = o->GetComponent<RectTransform>()->ScreenRect().center();
-    w.input().QueuePointerDown(at);
-    w.Step(kDt);
-    w.input().QueuePointerUp();
-    w.Step(kDt);
+    test::TapUi(w, *o);
     return Now();
   }
   // The StartGenerator button, then the frames until the card's release hook has run.
@@ -172,14 +91,9 @@ class DeckWorld : public ::testing::Test {
 
   // Direct children of a parent, for checking what a build made.
   [[nodiscard]] std::vector<SceneObject*> Children(std::string_view path) const {
-    std::vector<SceneObject*> out;
-    if (SceneObject* p = Object(path))
-      for (std::size_t i = 0; i < p->childCount(); ++i)
-        if (!p->child(i)->destroyed()) out.push_back(p->child(i));
-    return out;
+    return test::LiveChildren(Object(path));
   }
 
-  World w;
   GameManager* deck = nullptr;
   SceneWatch* watch = nullptr;
 

@@ -13,6 +13,7 @@
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "../support/SceneFixture.hpp"
 
 namespace taman::presentationtest {
 
@@ -20,11 +21,9 @@ inline constexpr float kDt = 1.0f / 60;
 
 inline std::unique_ptr<World> MakeWorld(int width = 1280, int height = 720,
                                         std::uint64_t seed = 0) {
-  World::Options options;
-  options.assetsRoot = TAMAN_TEST_DIR "/presentation";
+  World::Options options = test::FolderOptions("presentation", seed);
   options.screenWidth = width;
   options.screenHeight = height;
-  options.seed = seed;
   return std::make_unique<World>(std::move(options));
 }
 
@@ -36,29 +35,9 @@ inline bool LoadFixture(World& w, const std::string& name) {
   return ok;
 }
 
-inline void Steps(World& w, int frames) {
-  for (int i = 0; i < frames; ++i) w.Step(kDt);
-}
-
-// A press at a screen point in one frame and its release in the next.
-inline void Press(World& w, Vector2 at) {
-  w.input().QueuePointerDown(at);
-  w.Step(kDt);
-}
-inline void Release(World& w) {
-  w.input().QueuePointerUp();
-  w.Step(kDt);
-}
-
-// An object by its path of names from a root ("Canvas/Play"), inactive ones included.
-inline SceneObject* FindAny(World& w, std::string_view path) {
-  const std::size_t slash = path.find('/');
-  for (const auto& root : w.roots()) {
-    if (!root->life().Alive() || root->name() != path.substr(0, slash)) continue;
-    if (slash == std::string_view::npos) return root.get();
-    if (SceneObject* o = root->Find(path.substr(slash + 1))) return o;
-  }
-  return nullptr;
-}
+using test::FindAny;
+using test::Press;
+using test::Release;
+using test::Steps;
 
 }  // namespace taman::presentationtest

@@ -25,6 +25,7 @@
 #include "platform/ui/Text.hpp"
 #include "quiz/FlashCardID.hpp"
 #include "quiz/GameManagerSiapaSaya.hpp"
+#include "../support/SceneFixture.hpp"
 #include "../support/TestWav.hpp"
 
 namespace taman::quiztest {
@@ -46,85 +47,24 @@ inline void WriteWav(const std::filesystem::path& file, double seconds) {
   test::WriteTestWav(file, seconds);
 }
 
-// Notes, after each frame's updates, every new root object that is a played clip or a burst.
-class QuizWatch : public Component {
- public:
-  struct Event {
-    double time;
-    std::string name;  // the clip's name, or the burst object's name
-    Vector3 position;
-  };
-  std::vector<Event> clips;
-  std::vector<Event> bursts;
+// Notes every new root object that is a played clip or a burst.
+using QuizWatch = test::RootWatch;
 
-  void LateUpdate() override {
-    const double now = world().time().time;
-    for (const auto& root : world().roots()) {
-      SceneObject* o = root.get();
-      if (!o->life().Alive() || Seen(o)) continue;
-      seen_.emplace_back(o);
-      if (o->name() == "TempAudio") {
-        auto* source = o->GetComponent<SoundSource>();
-        clips.push_back(
-            {now, source && source->clip ? source->clip->name() : "(none)", o->position()});
-      } else if (o->name().starts_with("PE_")) {
-        bursts.push_back({now, o->name(), o->position()});
-      }
-    }
-  }
-  [[nodiscard]] std::vector<Event> ClipsNamed(std::string_view name) const {
-    std::vector<Event> out;
-    for (const Event& e : clips)
-      if (e.name == name) out.push_back(e);
-    return out;
-  }
-  [[nodiscard]] std::vector<Event> ClipsAt(double time) const {
-    std::vector<Event> out;
-    for (const Event& e : clips)
-      if (std::abs(e.time - time) < kEps) out.push_back(e);
-    return out;
-  }
-
- private:
-  bool Seen(SceneObject* o) const {
-    for (const Ref<SceneObject>& r : seen_)
-      if (r == o) return true;
-    return false;
-  }
-  std::vector<Ref<SceneObject>> seen_;
-};
-
-class QuizWorld : public ::testing::Test {
+// A world over tests/quiz/ with the fixture scene list read and the clips written.
+class QuizWorld : public test::SceneFixture {
  protected:
-  QuizWorld() : w(Options()) {
-    w.assets().AddRoot(clips_.path());
-    std::string error;
-    if (!w.scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
-  }
-  static World::Options Options() {
-    World::Options o;
-    o.assetsRoot = TAMAN_TEST_DIR "/quiz";
-    o.seed = 7;
-    return o;
-  }
+  QuizWorld() : SceneFixture(test::FolderOptions("quiz", 7)) { w.assets().AddRoot(clips_.path()); }
 
   // Loads a fixture scene; its first frame (and with it the first question) is left to the test.
   void Load(std::string_view scene) {
-    ASSERT_TRUE(w.scenes().LoadNow(scene)) << w.scenes().lastError();
+    test::LoadScene(w, scene);
+    if (::testing::Test::HasFatalFailure()) return;
     watch = &w.CreateObject("QuizWatch").AddComponent<QuizWatch>();
     quiz = GameManagerSiapaSaya::Instance().get();
     ASSERT_NE(quiz, nullptr);
   }
 
-  void Steps(int frames) {
-    for (int i = 0; i < frames; ++i) w.Step(kDt);
-  }
-  [[nodiscard]] double Now() const { return w.time().time; }
   [[nodiscard]] std::uint64_t Frame() const { return w.time().frameCount; }
-  // Steps until `seconds` of scene time have passed since `from`.
-  void StepTo(double from, double seconds) {
-    while (w.time().time < from + seconds - kEps) w.Step(kDt);
-  }
   // Steps until the choices of the current question are all placed.
   void WaitForChoices() {
     for (int i = 0; i < 600 && (quiz->isLoaded || !quiz->started()); ++i) w.Step(kDt);
@@ -133,11 +73,7 @@ class QuizWorld : public ::testing::Test {
 
   // Live children of a container.
   [[nodiscard]] static std::vector<SceneObject*> Live(const Ref<SceneObject>& parent) {
-    std::vector<SceneObject*> out;
-    if (parent)
-      for (std::size_t i = 0; i < parent->childCount(); ++i)
-        if (!parent->child(i)->destroyed()) out.push_back(parent->child(i));
-    return out;
+    return test::LiveChildren(parent.get());
   }
   [[nodiscard]] std::vector<SceneObject*> Choices() const { return Live(quiz->parentSukuKata); }
   [[nodiscard]] static int CardOf(const SceneObject* o) {
@@ -160,11 +96,7 @@ class QuizWorld : public ::testing::Test {
   double Tap(SceneObject* o) {
     EXPECT_NE(o, nullptr);
     if (!o) return Now();
-    const Vector2 at = o->GetComponent<RectTransform>()->ScreenRect().center();
-    w.input().QueuePointerDown(at);
-    w.Step(kDt);
-    w.input().QueuePointerUp();
-    w.Step(kDt);
+    test::TapUi(w, *o);
     return Now();
   }
   // One question as a child plays it: wait for the choices, `wrongTaps` taps on wrong choices
@@ -178,7 +110,6 @@ class QuizWorld : public ::testing::Test {
   // Plays on from a correct tap at `tapTime` to the next question's first frame.
   void NextQuestion(double tapTime) { StepTo(tapTime, GameManagerSiapaSaya::kNextQuestionDelay); }
 
-  World w;
   GameManagerSiapaSaya* quiz = nullptr;
   QuizWatch* watch = nullptr;
 

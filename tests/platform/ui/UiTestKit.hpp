@@ -11,6 +11,7 @@
 #include "platform/World.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "../../support/SceneFixture.hpp"
 
 namespace taman {
 // Readable failures; internal linkage so other suites may print vectors their own way.
@@ -58,22 +59,10 @@ inline Canvas& AddCanvas(World& w, const std::string& name = "Canvas", int sorti
 // Centre of a rectangle on screen.
 inline Vector2 CentreOf(const RectTransform& rt) { return rt.ScreenRect().center(); }
 
-inline void Press(World& w, Vector2 at) {
-  w.input().QueuePointerDown(at);
-  w.Step(kDt);
-}
-inline void MoveTo(World& w, Vector2 at) {
-  w.input().QueuePointerMove(at);
-  w.Step(kDt);
-}
-inline void Release(World& w) {
-  w.input().QueuePointerUp();
-  w.Step(kDt);
-}
-inline void Tap(World& w, Vector2 at) {
-  Press(w, at);
-  Release(w);
-}
+using test::MoveTo;
+using test::Press;
+using test::Release;
+using test::Tap;
 
 // Writes "<object>.<event>" into a shared log for every pointer and mouse hook.
 class PointerLog : public Component {
