@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/NarratedDeck.hpp"
 #include "audio/TempAudio.hpp"
 #include "audio/VoiceActorManager.hpp"
-#include "flashcards/GameManager.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/audio/SoundSource.hpp"
@@ -94,35 +94,35 @@ void PlayAudio::Refuse(std::string_view operation, std::string_view problem) {
 
 // The one place the narration reads the flash-card deck.
 void PlayAudio::PlayCardClip(std::string_view operation, CardClip which, int index) {
-  const Ref<GameManager> deck = GameManager::Instance();
+  // The deck is named as the scenes know it.
+  const Ref<NarratedDeck> deck = NarratedDeck::Current();
   if (!deck) return Refuse(operation, "there is no GameManager");
-  const int cardIndex = deck->flashCardIndex;
-  if (cardIndex < 0 || static_cast<std::size_t>(cardIndex) >= deck->flashCard.size())
+  const int cardIndex = deck->currentCard();
+  if (cardIndex < 0 || static_cast<std::size_t>(cardIndex) >= deck->cardCount())
     return Refuse(operation, "card index " + std::to_string(cardIndex) + " is outside the deck (" +
-                                 std::to_string(deck->flashCard.size()) + " cards)");
-  const GameManager::FlashCard& card = deck->flashCard[static_cast<std::size_t>(cardIndex)];
+                                 std::to_string(deck->cardCount()) + " cards)");
+  const NarratedDeck::CardClips card = deck->ClipsOf(static_cast<std::size_t>(cardIndex));
   std::string problem;
   AudioClipRef clip;
   switch (which) {
     case CardClip::Name:
-      if (!Pick(card.audioAlphabet, index, "voice", "the card's audioAlphabet", clip, problem))
+      if (!Pick(card.names, index, "voice", "the card's audioAlphabet", clip, problem))
         return Refuse(operation, problem);
       break;
     case CardClip::Pop:
-      clip = card.audioPopup;
+      clip = card.pop;
       break;
     case CardClip::SukuKata:
     case CardClip::Word:
     case CardClip::WordArab: {
-      if (card.words.empty())
+      if (!card.firstWord)
         return Refuse(operation, "card " + std::to_string(cardIndex) + " has no words");
-      const GameManager::Word& word = card.words.front();
       if (which == CardClip::Word) {
-        clip = word.audioWord;
+        clip = card.word;
       } else if (which == CardClip::WordArab) {
-        clip = word.audioWordArab;
-      } else if (!Pick(word.audioSukuKata, index, "syllable", "the first word's audioSukuKata",
-                       clip, problem)) {
+        clip = card.wordArab;
+      } else if (!Pick(card.syllables, index, "syllable", "the first word's audioSukuKata", clip,
+                       problem)) {
         return Refuse(operation, problem);
       }
       break;

@@ -1,64 +1,38 @@
 // GameManager: the deck controller of a flash-card scene (letters, numbers, colours, words). It
-// holds the deck and the index of the card on show, builds the current card's objects by cloning
-// templates under fixed parents, steps through the deck, narrates the card, advances by itself
-// when auto-play is on and celebrates a built card with a particle burst. Other components reach
-// the deck through Instance(), reading flashCard[flashCardIndex] at the moment they need it.
+// holds the deck and the index of the card on show, and hands its operations to its roles: the
+// deck's records (FlashCardDeck), card building (CardBuilder), narration (CardNarration),
+// navigation and auto-play (DeckNavigation) and celebration (CardCelebration). Other components
+// reach the deck through Instance(), reading flashCard[flashCardIndex] when they need it.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "platform/Component.hpp"
+#include "audio/NarratedDeck.hpp"
+#include "flashcards/CardBuilder.hpp"
+#include "flashcards/CardCelebration.hpp"
+#include "flashcards/CardNarration.hpp"
+#include "flashcards/DeckNavigation.hpp"
+#include "flashcards/FlashCardDeck.hpp"
 #include "platform/Math.hpp"
 #include "platform/ObjectTemplate.hpp"
 #include "platform/Ref.hpp"
 #include "platform/TypeRegistry.hpp"
 #include "platform/audio/AudioClip.hpp"
-#include "platform/render/VectorPicture.hpp"
 
 namespace taman {
 
 class SceneObject;
-class CardParts;
 
-class GameManager : public Component {
+class GameManager : public NarratedDeck {
  public:
   // The scene's mode; the first name is spelled so in every scene file.
   enum class LearnType : std::int32_t { aplhabets = 0, numbers = 1, colors = 2, words = 3 };
 
-  // One word of a card.
-  struct Word {
-    std::string word;  // rebuilt from sukuKata by every build of the card
-    std::vector<std::string> sukuKata;  // syllables in reading order
-    VectorPictureRef svgWord;           // the word drawn as a picture
-    std::vector<AudioClipRef> audioSukuKata;
-    AudioClipRef audioWord;      // Rumi (Malay) reading
-    AudioClipRef audioWordArab;  // Arabic reading
-    static void Describe(FieldBuilder<Word>& b);
-  };
+  using Word = FlashCardWord;
+  using FlashCard = FlashCardRecord;
 
-  // One card of the deck.
-  struct FlashCard {
-    std::string alphabet;  // the label as configured; nothing reads it
-    VectorPictureRef pictureAlphabet;  // the letter or number glyph
-    Color color;                       // tints the card face and the colour swatch
-    VectorPictureRef picture;          // the illustration
-    std::vector<AudioClipRef> audioAlphabet;  // the name, one clip per narration voice
-    AudioClipRef audioPopup;
-    std::vector<Word> words;  // all are built; only the first is narrated
-    ObjectTemplate goAnimation;  // a character that replaces the illustration, or none
-    static void Describe(FieldBuilder<FlashCard>& b);
-  };
-
-  static constexpr const char* kCharacterTag = "Character Animation";
-  static constexpr double kNumberPlaceInterval = 0.1;  // between the pictures of a number
-  static constexpr double kNumberPlayInterval = 1.0;   // between their animations
-  static constexpr double kSyllableInterval = 1.0;     // between syllable tiles
-  static constexpr double kWordAfterName = 1.0;        // narration: name, then the word
-  static constexpr double kLetterBurstDelay = 2.0;
-  static constexpr double kNumberWordBurstDelay = 5.0;
-  static constexpr float kSyllableCellHeight = 50;
+  static constexpr const char* kCharacterTag = CardBuilder::kCharacterTag;
 
   static void Describe(TypeBuilder<GameManager>& t);
 
@@ -132,30 +106,25 @@ class GameManager : public Component {
   TimedRoutine IESpawnParticleEffect(Vector3 positionInWorldToSpawn, float delay,
                                      int particleIndex);
 
+  // What the narration reads (NarratedDeck).
+  [[nodiscard]] int currentCard() const override { return flashCardIndex; }
+  [[nodiscard]] std::size_t cardCount() const override { return flashCard.size(); }
+  [[nodiscard]] CardClips ClipsOf(std::size_t index) const override {
+    return flashCard[index].Clips();
+  }
+
+  // The roles.
+  [[nodiscard]] const DeckRecords& records() const noexcept { return records_; }
+  [[nodiscard]] CardCelebration& celebration() noexcept { return celebration_; }
+
  private:
   static inline Ref<GameManager> instance;
 
-  enum class WordReading { Rumi, Arab };
-
-  // The card at `index`, or null with a log line naming the operation.
-  FlashCard* Card(int index, const char* operation);
-  // Builders addressed by card, so a routine keeps building the card it started with.
-  SceneObject* BuildFace(int card, bool blackIllustration, bool tintIllustration);
-  void BuildGlyph(int card);
-  void BuildWord(int card);
-  void BuildWordBahasa(int card);
-  void CharacterStep(int card, SceneObject* face);
-  void CelebrationStep();
-  TimedRoutine IEGenerateNumberPicture(int card);
-  TimedRoutine IEGenerateSukuKata(int card);
-
-  // Narration helpers: the current card's name in the chosen voice, and its first word.
-  void PlayName(const char* operation);
-  void PlayFirstWord(WordReading reading, const char* operation);
-  void PlayHere(const AudioClipRef& clip, const char* operation);
-  TimedRoutine IEPlayAudioClipAlphabetAndWord(WordReading reading);
-
-  bool indicatorFaultLogged_ = false;
+  DeckRecords records_{*this};
+  CardBuilder builder_{*this};
+  CardNarration narration_{*this};
+  DeckNavigation navigation_{*this};
+  CardCelebration celebration_{*this};
 };
 
 }  // namespace taman
