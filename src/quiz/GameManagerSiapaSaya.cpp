@@ -3,20 +3,19 @@
 #include <algorithm>
 #include <string>
 
-#include "audio/PlayAudio.hpp"
 #include "flashcards/CardParts.hpp"
 #include "flashcards/FireworksShow.hpp"
 #include "flashcards/ParticleBurst.hpp"
+#include "audio/PlayAudio.hpp"
+#include "quiz/FlashCardID.hpp"
 #include "learning/Practice.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
-#include "platform/render/VectorRenderer.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenSystem.hpp"
 #include "platform/ui/GridLayoutGroup.hpp"
-#include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
-#include "quiz/FlashCardID.hpp"
+#include "quiz/QuestionBuilder.hpp"
 #include "quiz/QuizFeedback.hpp"
 #include "rewards/StarAward.hpp"
 
@@ -75,33 +74,6 @@ void GameManagerSiapaSaya::Describe(TypeBuilder<GameManagerSiapaSaya>& t) {
   t.Operation("SpawnParticleEffect", &G::SpawnParticleEffect);
 }
 TAMAN_REGISTER_COMPONENT(GameManagerSiapaSaya);
-
-namespace {
-// Letters of the Rumi alphabet change case; Jawi and Arabic ones (and any other UTF-8 byte)
-// are left alone.
-std::string UpperCase(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-std::string LowerCase(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-// A picture holder (UI image or world renderer) on the object, for the optional name picture.
-bool SetPictureIfHeld(SceneObject& part, const VectorPictureRef& picture) {
-  if (auto* image = part.GetComponent<Image>()) {
-    image->SetPicture(picture);
-    return true;
-  }
-  if (auto* renderer = part.GetComponent<VectorRenderer>()) {
-    renderer->picture = picture;
-    return true;
-  }
-  return false;
-}
-}  // namespace
 
 std::string GameManagerSiapaSaya::CheckConfiguration() const {
   const int type = static_cast<int>(gameType);
@@ -176,22 +148,28 @@ void GameManagerSiapaSaya::DestroyAllChild() {
   }
 }
 
+namespace {
+const QuestionBuilder& BuilderOf(GameManagerSiapaSaya::GameType type) {
+  return *QuestionBuilder::For(type);
+}
+}  // namespace
+
 void GameManagerSiapaSaya::GenerateSiapaSayaPicture() {
-  BuildQuestion(Look::picture);
+  BuildQuestion(BuilderOf(GameType::siapaSaya));
   StartRoutine(IEGenerateSiapaSayaMatch());
 }
 
 void GameManagerSiapaSaya::GenerateColorMatchingPicture() {
-  BuildQuestion(Look::colouredPicture);
+  BuildQuestion(BuilderOf(GameType::colorMatching));
   StartRoutine(IEGenerateColorMatching());
 }
 
 void GameManagerSiapaSaya::GenerateSmallAlphabetPicture() {
-  BuildQuestion(Look::letters);
+  BuildQuestion(BuilderOf(GameType::smallAlphabet));
   StartRoutine(IEGenerateSmallAlphabet());
 }
 
-SceneObject* GameManagerSiapaSaya::BuildQuestion(Look look) {
+SceneObject* GameManagerSiapaSaya::BuildQuestion(const QuestionBuilder& builder) {
   if (flashCard.empty()) {
     Fault("the deck is empty; no question can be drawn");
     return nullptr;
@@ -211,36 +189,13 @@ SceneObject* GameManagerSiapaSaya::BuildQuestion(Look look) {
   }
   wrongAtQuestion_ = totalWrongAnswer;
   askedAt_ = world().time().time;
-  if (question) FillQuestion(*question, look);
-  return question;
-}
-
-void GameManagerSiapaSaya::FillQuestion(SceneObject& question, Look look) {
-  CardParts parts(*this);
-  const FlashCard& card = flashCard[static_cast<std::size_t>(flashCardIndex)];
-  auto* id = question.GetComponent<FlashCardID>();
-  switch (look) {
-    case Look::picture:
-      parts.SetPictureTint(&question, CardParts::kSelf, color[1], "pictureGo");
-      parts.SetPicture(&question, 1, card.picture, "pictureGo");
-      parts.SetPictureTint(&question, 1, color[0], "pictureGo");
-      break;
-    case Look::colouredPicture:
-      parts.SetPictureTint(&question, CardParts::kSelf, card.color, "pictureGo");
-      parts.SetPicture(&question, 1, card.picture, "pictureGo");
-      parts.SetPictureTint(&question, 1, card.color, "pictureGo");
-      if (id) id->clip = card.audioAlphabet;
-      break;
-    case Look::letters:
-      parts.SetPictureTint(&question, CardParts::kSelf, color[1], "pictureGo");
-      parts.SetText(&question, 1, AsksInLowerCase() ? LowerCase(card.name) : UpperCase(card.name),
-                    "pictureGo");
-      break;
-  }
-  if (id)
+  if (!question) return nullptr;
+  builder.FillQuestion(*this, *question, flashCard[static_cast<std::size_t>(flashCardIndex)]);
+  if (auto* id = question->GetComponent<FlashCardID>())
     id->id = flashCardIndex;
   else
     Fault("pictureGo has no FlashCardID");
+  return question;
 }
 
 void GameManagerSiapaSaya::GenerateSiapaSayaMatch() { StartRoutine(IEGenerateSiapaSayaMatch()); }
@@ -248,13 +203,13 @@ void GameManagerSiapaSaya::GenerateColorMatching() { StartRoutine(IEGenerateColo
 void GameManagerSiapaSaya::GenerateSmallAlphabet() { StartRoutine(IEGenerateSmallAlphabet()); }
 
 TimedRoutine GameManagerSiapaSaya::IEGenerateSiapaSayaMatch() {
-  return IEGenerateChoices(Look::picture);
+  return IEGenerateChoices(BuilderOf(GameType::siapaSaya));
 }
 TimedRoutine GameManagerSiapaSaya::IEGenerateColorMatching() {
-  return IEGenerateChoices(Look::colouredPicture);
+  return IEGenerateChoices(BuilderOf(GameType::colorMatching));
 }
 TimedRoutine GameManagerSiapaSaya::IEGenerateSmallAlphabet() {
-  return IEGenerateChoices(Look::letters);
+  return IEGenerateChoices(BuilderOf(GameType::smallAlphabet));
 }
 
 void GameManagerSiapaSaya::ChangeLayout(float x, float y) {
@@ -279,7 +234,7 @@ int GameManagerSiapaSaya::DrawOtherCard(std::size_t position) {
   return free[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(free.size())))];
 }
 
-TimedRoutine GameManagerSiapaSaya::IEGenerateChoices(Look look) {
+TimedRoutine GameManagerSiapaSaya::IEGenerateChoices(const QuestionBuilder& builder) {
   const int count = std::max(totalSetOfAnswer, 0);
   ChangeLayout(count <= 3 ? kSmallCell : kLargeCell, count <= 3 ? kSmallCell : kLargeCell);
   const int answer = world().random().Range(0, count);
@@ -299,40 +254,18 @@ TimedRoutine GameManagerSiapaSaya::IEGenerateChoices(Look look) {
     }
     CardParts parts(*this);
     if (SceneObject* choice =
-            parts.CloneAtParent(sukuKataGo, "sukuKataGo", parentSukuKata, "parentSukuKata"))
-      FillChoice(*choice, look, card);
+            parts.CloneAtParent(sukuKataGo, "sukuKataGo", parentSukuKata, "parentSukuKata")) {
+      builder.FillChoice(*this, *choice, flashCard[static_cast<std::size_t>(card)]);
+      if (auto* id = choice->GetComponent<FlashCardID>())
+        id->id = card;
+      else
+        Fault("sukuKataGo has no FlashCardID");
+    }
     collectionOfAnswerUsed[static_cast<std::size_t>(i)] = card;
     co_await Wait(kChoiceInterval);
   }
-  if (look == Look::colouredPicture && haveCard)
-    if (Ref<PlayAudio> player = PlayAudio::Instance())
-      player->PlayAudioClip(flashCard[static_cast<std::size_t>(flashCardIndex)].audioAlphabet);
+  if (haveCard) builder.ChoicesPlaced(*this, flashCard[static_cast<std::size_t>(flashCardIndex)]);
   isLoaded = false;
-}
-
-void GameManagerSiapaSaya::FillChoice(SceneObject& choice, Look look, int cardIndex) {
-  CardParts parts(*this);
-  const FlashCard& card = flashCard[static_cast<std::size_t>(cardIndex)];
-  parts.SetPictureTint(&choice, CardParts::kSelf, card.color, "sukuKataGo");
-  if (look == Look::letters) {
-    parts.SetText(&choice, 1, AsksInLowerCase() ? UpperCase(card.name) : LowerCase(card.name),
-                  "sukuKataGo");
-  } else {
-    parts.SetPicture(&choice, 1, card.picture, "sukuKataGo");
-    if (look == Look::colouredPicture) parts.SetPictureTint(&choice, 1, card.color, "sukuKataGo");
-    if (SceneObject* label = parts.Part(&choice, 2, "sukuKataGo")) {
-      parts.SetPictureTint(label, 0, card.color, "the label group of sukuKataGo");
-      parts.SetText(label, 1, card.name, "the label group of sukuKataGo");
-      // The name picture is optional on a choice: without a place for it, nothing is said.
-      if (look == Look::colouredPicture)
-        if (SceneObject* namePicture = label->child(2))
-          SetPictureIfHeld(*namePicture, card.svgName);
-    }
-  }
-  if (auto* id = choice.GetComponent<FlashCardID>())
-    id->id = cardIndex;
-  else
-    Fault("sukuKataGo has no FlashCardID");
 }
 
 // ---- answers and score ------------------------------------------------------------------------
@@ -344,21 +277,20 @@ SceneObject* GameManagerSiapaSaya::QuestionObject() const {
   return nullptr;
 }
 
+void GameManagerSiapaSaya::Answered(const QuizFeedback& feedback, int id) {
+  feedback.Play(*this, id);
+  CorrectAnswer();
+}
+
 void GameManagerSiapaSaya::CorrectAnswerSiapaSaya(int id) {
-  QuizFeedback::SiapaSaya().Play(*this, id);
-  CorrectAnswer();
+  Answered(QuizFeedback::SiapaSaya(), id);
 }
-
 void GameManagerSiapaSaya::CorrectAnswerColorMatching(int id) {
-  QuizFeedback::ColorMatching().Play(*this, id);
-  CorrectAnswer();
+  Answered(QuizFeedback::ColorMatching(), id);
 }
-
 void GameManagerSiapaSaya::CorrectAnswerAlphabetMatching(int id) {
-  QuizFeedback::AlphabetMatching().Play(*this, id);
-  CorrectAnswer();
+  Answered(QuizFeedback::AlphabetMatching(), id);
 }
-
 void GameManagerSiapaSaya::CorrectAnswerSiapaSaya() { StartRoutine(IECorrectAnswer()); }
 
 std::string GameManagerSiapaSaya::ItemOf(int card) const {
@@ -368,11 +300,9 @@ std::string GameManagerSiapaSaya::ItemOf(int card) const {
     if (std::string item = ItemOfAsset(c.audioAlphabet->file().generic_string()); !item.empty())
       return item;
   if (c.name.empty()) return {};
-  switch (gameType) {
-    case GameType::siapaSaya: return ItemId("kata", c.name);
-    case GameType::colorMatching: return ItemId("warna", c.name);
-    default: return ItemId("rumi", LowerCase(c.name));
-  }
+  // A game type changed to no game is named as the letter games name theirs.
+  const QuestionBuilder* builder = QuestionBuilder::For(gameType);
+  return (builder ? *builder : BuilderOf(GameType::smallAlphabet)).ItemOfName(c.name);
 }
 
 void GameManagerSiapaSaya::CorrectAnswer() {

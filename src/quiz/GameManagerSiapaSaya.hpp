@@ -1,9 +1,10 @@
 // GameManagerSiapaSaya: the controller of the four quiz scenes (who am I, colour matching, small
 // and big letters). For each question it draws a card of the deck, shows it as the question
-// object and lays out the answer choices one every 0.2 s, the correct one at a random place. The
-// choices' FlashCardID reports a correct tap back here for the game's feedback; after the last
-// question the wrong taps become one to three stars, the star award runs and fireworks go off.
-// Other components reach it through Instance().
+// object and lays out the answer choices one every 0.2 s, the correct one at a random place; what
+// each game type puts on them is its QuestionBuilder's. The choices' FlashCardID reports a
+// correct tap back here for the game's feedback; after the last question the wrong taps become
+// one to three stars, the star award runs and fireworks go off. Other components reach it through
+// Instance().
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,10 @@
 
 namespace taman {
 
+class QuestionBuilder;
 class SceneObject;
 class Text;
+struct QuizFeedback;
 
 class GameManagerSiapaSaya : public Component {
  public:
@@ -132,15 +135,12 @@ class GameManagerSiapaSaya : public Component {
   TimedRoutine IESpawnParticleEffect();  // the end-of-game fireworks
 
  private:
-  enum class Look { picture, colouredPicture, letters };
-  SceneObject* BuildQuestion(Look look);
-  void FillQuestion(SceneObject& question, Look look);
-  TimedRoutine IEGenerateChoices(Look look);
-  void FillChoice(SceneObject& choice, Look look, int card);
+  // The question of `builder`'s game, then its choices one every 0.2 s.
+  SceneObject* BuildQuestion(const QuestionBuilder& builder);
+  TimedRoutine IEGenerateChoices(const QuestionBuilder& builder);
   // A card for a choice other than the answer: one not yet placed and not the question's.
   [[nodiscard]] int DrawOtherCard(std::size_t position);
-  // The letter games ask in one case and answer in the other; bigAlphabet asks in lower case.
-  [[nodiscard]] bool AsksInLowerCase() const noexcept { return gameType == GameType::bigAlphabet; }
+  void Answered(const QuizFeedback& feedback, int id);
   void CorrectAnswer();
   void StartStarAward();
   void Fault(const std::string& what) const;

@@ -10,8 +10,6 @@
 namespace taman::quiztest {
 namespace {
 
-using AnswerTest = QuizWorld;
-
 int CountLog(World& w, std::string_view line) {
   int n = 0;
   for (const std::string& l : w.log().lines()) n += l == line;
@@ -27,6 +25,29 @@ std::vector<std::pair<UIGraphic*, Color>> GraphicsOf(SceneObject& o) {
   return out;
 }
 
+// A wrong choice of the first who-am-I question, as it stands before any tap.
+struct ChoiceAtRest {
+  SceneObject* object;
+  FlashCardID* card;
+  RectTransform* rect;
+  Vector2 rest;
+  std::vector<std::pair<UIGraphic*, Color>> before;
+};
+
+class AnswerTest : public QuizWorld {
+ protected:
+  ChoiceAtRest FirstWrongChoice() {
+    Load("siapa_saya");
+    WaitForChoices();
+    SceneObject* wrong = WrongChoice();
+    EXPECT_NE(wrong, nullptr);
+    if (!wrong) return {};
+    auto* rect = wrong->GetComponent<RectTransform>();
+    return {wrong, wrong->GetComponent<FlashCardID>(), rect, rect->anchoredPosition(),
+            GraphicsOf(*wrong)};
+  }
+};
+
 // How far a colour is from the try-again red, over the three channels.
 float FromRed(Color c) {
   const Color& red = FlashCardID::kTryAgainRed;
@@ -36,13 +57,8 @@ float FromRed(Color c) {
 // A wrong tap shows as well as sounds: the card swings to both sides, no further than the shake
 // allows, and leans towards red; when the shake is over it is back exactly where and as it was.
 TEST_F(AnswerTest, AWrongTapShakesAndTintsTheCardThenPutsItBack) {
-  Load("siapa_saya");
-  WaitForChoices();
-  SceneObject* wrong = WrongChoice();
-  auto* card = wrong->GetComponent<FlashCardID>();
-  auto* rect = wrong->GetComponent<RectTransform>();
-  const Vector2 rest = rect->anchoredPosition();
-  const auto before = GraphicsOf(*wrong);
+  const auto [wrong, card, rect, rest, before] = FirstWrongChoice();
+  ASSERT_NE(wrong, nullptr);
   ASSERT_GE(before.size(), 3u);
 
   const double t = Tap(wrong);
@@ -81,13 +97,8 @@ TEST_F(AnswerTest, AWrongTapShakesAndTintsTheCardThenPutsItBack) {
 // at its own place and colour, not at a point or tint of the shake it interrupted. A fade that
 // begins meanwhile (the wrong choices dim once the right one is found) keeps its alpha.
 TEST_F(AnswerTest, WrongTapsDuringTheShakeStartItOverAndLeaveNoTrace) {
-  Load("siapa_saya");
-  WaitForChoices();
-  SceneObject* wrong = WrongChoice();
-  auto* card = wrong->GetComponent<FlashCardID>();
-  auto* rect = wrong->GetComponent<RectTransform>();
-  const Vector2 rest = rect->anchoredPosition();
-  const auto before = GraphicsOf(*wrong);
+  const auto [wrong, card, rect, rest, before] = FirstWrongChoice();
+  ASSERT_NE(wrong, nullptr);
 
   const double first = Tap(wrong);
   StepTo(first, 0.05);
