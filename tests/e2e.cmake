@@ -122,6 +122,19 @@ if(TARGET taman)
   taman_e2e(app_kedai_buku 0 "sound: start sfx/pop.wav"
             "--headless|--scene|kedai|--data|${e2e_out}/data-kedai-buku|--script|${e2e_dir}/app/kedai_buku.script"
             -DCLEAN=${e2e_out}/data-kedai-buku)
+  # The books' tool switch and full-screen button pop on every tap.
+  taman_e2e(app_buku_bunyi 0 "log: full screen off"
+            "--headless|--scene|buku mewarna|--data|${e2e_out}/data-bunyi|--script|${e2e_dir}/app/buku_bunyi.script"
+            -DCLEAN=${e2e_out}/data-bunyi)
+  taman_e2e(app_menulis_bunyi 0 "log: full screen off"
+            "--headless|--scene|buku menulis|--data|${e2e_out}/data-menulis-bunyi|--script|${e2e_dir}/app/menulis_bunyi.script"
+            -DCLEAN=${e2e_out}/data-menulis-bunyi)
+  # The colouring book keeps its layout at 4:3, 16:9, 21:9 and on a portrait screen.
+  foreach(shape 4x3 16x9 21x9 tegak)
+    taman_e2e(app_buku_bentuk_${shape} 0 ""
+              "--headless|--scene|buku mewarna|--data|${e2e_out}/data-bentuk-${shape}|--script|${e2e_dir}/app/buku_bentuk_${shape}.script"
+              -DCLEAN=${e2e_out}/data-bentuk-${shape})
+  endforeach()
   # The colour and first-word cards, stepped through every card (auto-play on the colours).
   taman_e2e(app_kenal_warna 0 ""
             "--headless|--scene|kenal warna|--script|${e2e_dir}/app/kenal_warna.script")
