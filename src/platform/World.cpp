@@ -1,6 +1,8 @@
 #include "platform/World.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/Assets.hpp"
 #include "platform/PreferenceStore.hpp"
@@ -62,7 +64,8 @@ void World::Step(float dt) {
   physics_->Step(dt);
   // 4. Pointer routing.
   pointer_->Route();
-  // 5. Update, over a snapshot: what is added during the pass runs next frame.
+  // 5. Update, over a snapshot: what is added during the pass runs next frame. The world is
+  // locked while the passes walk components_ by index (see CheckUnlocked).
   iterating_ = true;
   for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
@@ -74,11 +77,13 @@ void World::Step(float dt) {
   // 7. Tweens.
   tweens_->Advance(dt);
   // 8. LateUpdate.
+  iterating_ = true;
   for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
     if (c && c->started_ && c->isActiveAndEnabled())
       Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
   }
+  iterating_ = false;
   // 9. Destruction, then a requested scene load.
   FlushDestroyed();
   scenes_->ApplyPendingLoad();
@@ -255,7 +260,21 @@ void World::DestroyImmediate(SceneObject& object) {
   owned.reset();
 }
 
+void World::CheckUnlocked([[maybe_unused]] const char* what) const {
+#if TAMAN_WORLD_CHECKS
+  if (!iterating_) return;
+  // Freeing objects or compacting the component list under the pass that walks it would leave
+  // the pass on freed or moved components; the frame does both at its end instead.
+  std::fprintf(stderr,
+               "World: %s inside an Update or LateUpdate pass. Destroy() and LoadScene() only "
+               "queue; the end of the frame applies them.\n",
+               what);
+  std::abort();
+#endif
+}
+
 void World::FlushDestroyed() {
+  CheckUnlocked("destruction flush");
   // OnDestroy may destroy more; keep going until nothing is queued.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     std::vector<Ref<Component>> components;
@@ -301,6 +320,7 @@ void World::DontDestroyOnLoad(SceneObject& object) {
 }
 
 void World::DestroySceneObjects(const std::vector<SceneObject*>& keep) {
+  CheckUnlocked("scene load (destroying the scene's objects)");
   std::vector<Ref<SceneObject>> doomed;
   for (auto& r : roots_)
     if (!r->survivesLoad_ && std::find(keep.begin(), keep.end(), r.get()) == keep.end())

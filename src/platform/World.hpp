@@ -20,6 +20,18 @@
 #include "platform/SceneObject.hpp"
 #include "platform/TimedRoutine.hpp"
 
+// The world's own rule checks run in debug and sanitizer builds.
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+#define TAMAN_WORLD_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAMAN_WORLD_CHECKS 1
+#endif
+#endif
+#ifndef TAMAN_WORLD_CHECKS
+#define TAMAN_WORLD_CHECKS 0
+#endif
+
 namespace taman {
 
 class Physics2D;
@@ -161,6 +173,9 @@ class World {
   void AdvanceTime(float dt);
   void RunStarts();
   void FlushDestroyed();
+  // The locked-world rule: no destruction flush or scene load while the Update or LateUpdate
+  // pass runs. Checked builds stop with a message naming `what`; others do not check.
+  void CheckUnlocked(const char* what) const;
   void DestroyTree(SceneObject& object);
   void Unregister(Component& c);
   std::unique_ptr<SceneObject> Detach(SceneObject& object);
@@ -203,7 +218,7 @@ class World {
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::size_t liveComponents_ = 0;
   std::size_t deadSlots_ = 0;
-  bool iterating_ = false;
+  bool iterating_ = false;  // an Update or LateUpdate pass is running
 };
 
 }  // namespace taman
