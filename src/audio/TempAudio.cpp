@@ -6,11 +6,22 @@
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/audio/SoundSource.hpp"
+#include "shell/OneShotSound.hpp"
 
 namespace taman {
 
 void TempAudio::Describe(TypeBuilder<TempAudio>&) {}
 TAMAN_REGISTER_COMPONENT(TempAudio);
+
+namespace {
+// The shell's screens play their one-shot clips through TempAudio.
+[[maybe_unused]] const bool kOneShotInstalled = [] {
+  SetOneShotPlayer([](World& world, AudioClipRef clip, Vector3 position, float volume) {
+    TempAudio::Play(world, std::move(clip), position, volume, false);
+  });
+  return true;
+}();
+}  // namespace
 
 Ref<SoundSource> TempAudio::Play(World& world, AudioClipRef clip, Vector3 position, float volume,
                                  bool loop) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "audio/TempAudio.hpp"
 #include "learning/LearningRecord.hpp"
 #include "platform/Assets.hpp"
 #include "platform/SceneObject.hpp"
@@ -15,6 +14,7 @@
 #include "platform/ui/Text.hpp"
 #include "shell/ChildSession.hpp"
 #include "shell/CornerLayout.hpp"
+#include "shell/OneShotSound.hpp"
 #include "shell/PlayTime.hpp"
 #include "shell/ProgressView.hpp"
 #include "shell/RecordExport.hpp"
@@ -97,7 +97,7 @@ void ParentsCorner::Start() {
 
 void ParentsCorner::Tap() {
   if (clipTap)
-    TempAudio::Play(world(), clipTap, object().position(), Get(world().prefs(), kSfxVolume), false);
+    PlayOneShot(world(), clipTap, object().position(), Get(world().prefs(), kSfxVolume));
 }
 
 void ParentsCorner::Say(Ref<Text>& where, std::string text) {

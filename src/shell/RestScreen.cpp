@@ -1,10 +1,10 @@
 #include "shell/RestScreen.hpp"
 
-#include "audio/TempAudio.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "shell/OneShotSound.hpp"
 #include "shell/ParentGate.hpp"
 #include "shell/PlayTime.hpp"
 
@@ -32,8 +32,7 @@ void RestScreen::Start() {
 TimedRoutine RestScreen::IEGoodbye() {
   co_await Wait(goodbyeDelay);
   if (clipGoodbye)
-    TempAudio::Play(world(), clipGoodbye, object().position(), Get(world().prefs(), kSfxVolume),
-                    false);
+    PlayOneShot(world(), clipGoodbye, object().position(), Get(world().prefs(), kSfxVolume));
 }
 
 void RestScreen::Update() {
