@@ -26,6 +26,7 @@
 #include "platform/prefs/MemoryPreferenceStore.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "../support/SceneFixture.hpp"
 #include "../support/TestWav.hpp"
 
 namespace taman::colouringtest {
@@ -57,15 +58,13 @@ class ColouringWorld : public ::testing::Test {
     PaintingStore::Shared().SetFolder(dir / "paintings");
     PageDescription::ClearSelected();
 
-    World::Options options;
-    options.assetsRoot = TAMAN_TEST_DIR "/colouring";
+    World::Options options = test::FolderOptions("colouring");
     auto store = std::make_unique<CountingStore>();
     prefs = store.get();
     options.prefs = std::move(store);
     w = std::make_unique<World>(std::move(options));
     w->assets().AddRoot(dir);
-    std::string error;
-    if (!w->scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
+    test::ReadSceneList(*w);
   }
   ~ColouringWorld() override {
     w.reset();  // the canvas writes its painting as it goes
@@ -76,12 +75,11 @@ class ColouringWorld : public ::testing::Test {
   }
 
   void Load(std::string_view scene) {
-    ASSERT_TRUE(w->scenes().LoadNow(scene)) << w->scenes().lastError();
+    test::LoadScene(*w, scene);
+    if (::testing::Test::HasFatalFailure()) return;
     Steps(1);
   }
-  void Steps(int frames) {
-    for (int i = 0; i < frames; ++i) w->Step(kDt);
-  }
+  void Steps(int frames) { test::Steps(*w, frames); }
 
   SceneObject& Obj(std::string_view path) {
     SceneObject* o = w->Find(path);
@@ -90,9 +88,7 @@ class ColouringWorld : public ::testing::Test {
   }
   template <class T>
   T& Comp(std::string_view path) {
-    T* c = Obj(path).GetComponent<T>();
-    if (!c) throw std::runtime_error("no such component on " + std::string(path));
-    return *c;
+    return test::ComponentOn<T>(Obj(path), path);
   }
 
   // A page description through the world's asset cache, as the scenes get it.
@@ -134,14 +130,7 @@ class ColouringWorld : public ::testing::Test {
   }
 
   // The clip names playing on TempAudio objects.
-  std::vector<std::string> Playing() const {
-    std::vector<std::string> out;
-    for (const auto& root : w->roots())
-      if (root->name() == "TempAudio" && root->life().Alive() && !root->destroyed())
-        if (const SoundSource* s = root->GetComponent<SoundSource>(); s && s->clip)
-          out.push_back(s->clip->name());
-    return out;
-  }
+  std::vector<std::string> Playing() const { return test::PlayingClips(*w); }
   [[nodiscard]] bool Logged(std::string_view line) const { return w->log().Contains(line); }
   [[nodiscard]] bool LoggedContaining(std::string_view part) const {
     for (const std::string& l : w->log().lines())
@@ -181,8 +170,7 @@ struct ShippedScenes {
     options.screenHeight = height;
     w = std::make_unique<World>(std::move(options));
     w->assets().AddRoot(dir);
-    std::string error;
-    if (!w->scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
+    test::ReadSceneList(*w);
   }
   ~ShippedScenes() {
     w.reset();

@@ -22,6 +22,7 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Camera.hpp"
+#include "../support/SceneFixture.hpp"
 #include "../support/TestWav.hpp"
 
 namespace taman::letterstest {
@@ -42,22 +43,13 @@ inline const std::filesystem::path& ClipRoot() {
   return folder.path();
 }
 
-class LettersWorld : public ::testing::Test {
+class LettersWorld : public test::SceneFixture {
  protected:
-  LettersWorld() : w(std::string(TAMAN_TEST_DIR "/letters")) {
-    w.assets().AddRoot(ClipRoot());
-    std::string error;
-    if (!w.scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
-  }
+  LettersWorld() : SceneFixture(test::FolderOptions("letters")) { w.assets().AddRoot(ClipRoot()); }
 
-  void Load(std::string_view scene = "kumpul") {
-    ASSERT_TRUE(w.scenes().LoadNow(scene)) << w.scenes().lastError();
-  }
-  void Steps(int frames) {
-    for (int i = 0; i < frames; ++i) w.Step(kDt);
-  }
-  static int Frames(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
+  void Load(std::string_view scene = "kumpul") { test::LoadScene(w, scene); }
   void Seconds(double seconds) { Steps(Frames(seconds)); }
+
   // Steps until `done` holds, at most `limit` seconds; false when it never did.
   template <class F>
   bool StepUntil(F&& done, double limit = 30) {
@@ -71,36 +63,14 @@ class LettersWorld : public ::testing::Test {
   [[nodiscard]] Vector2 ScreenOf(Vector3 world) {
     return Camera::Main(w).WorldToScreenPoint(world).xy();
   }
-  void PressAt(Vector3 world) {
-    w.input().QueuePointerDown(ScreenOf(world));
-    Steps(1);
-  }
-  void Release() {
-    w.input().QueuePointerUp();
-    Steps(1);
-  }
+  void PressAt(Vector3 world) { test::Press(w, ScreenOf(world)); }
+  void Release() { test::Release(w); }
   // Press in one frame, release in the next, as a child's tap arrives.
   void TapAt(Vector3 world) {
     PressAt(world);
     Release();
   }
 
-  // Objects by path, inactive ones included.
-  SceneObject& Obj(std::string_view path) {
-    const std::size_t slash = path.find('/');
-    for (const auto& root : w.roots()) {
-      if (root->name() != path.substr(0, slash) || !root->life().Alive()) continue;
-      if (slash == std::string_view::npos) return *root;
-      if (SceneObject* o = root->Find(path.substr(slash + 1))) return *o;
-    }
-    throw std::runtime_error("no object " + std::string(path));
-  }
-  template <class T>
-  T& Comp(std::string_view path) {
-    T* c = Obj(path).GetComponent<T>();
-    if (!c) throw std::runtime_error("no such component on " + std::string(path));
-    return *c;
-  }
   MiniGameKumpulHuruf& Game() { return Comp<MiniGameKumpulHuruf>("Game"); }
 
   // The letter on the field: a live child of Answers not marked for destruction.
@@ -117,15 +87,6 @@ class LettersWorld : public ::testing::Test {
     return n;
   }
 
-  // Clip names of the live TempAudio objects, oldest first.
-  std::vector<std::string> Playing() const {
-    std::vector<std::string> out;
-    for (const auto& root : w.roots())
-      if (root->name() == "TempAudio" && root->life().Alive() && !root->destroyed())
-        if (const SoundSource* s = root->GetComponent<SoundSource>(); s && s->clip)
-          out.push_back(s->clip->name());
-    return out;
-  }
   // Live bursts of template `kind` (named "PE_BurstN (SceneObject)").
   std::vector<SceneObject*> Bursts(int kind) const {
     const std::string name = "PE_Burst" + std::to_string(kind) + " (SceneObject)";
@@ -139,8 +100,6 @@ class LettersWorld : public ::testing::Test {
     for (const auto& l : w.log().lines()) n += l == line;
     return n;
   }
-
-  World w;
 };
 
 }  // namespace taman::letterstest

@@ -22,6 +22,7 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Camera.hpp"
+#include "../support/SceneFixture.hpp"
 #include "../support/TestWav.hpp"
 
 namespace taman::matchtest {
@@ -36,82 +37,23 @@ inline void WriteWav(const std::filesystem::path& file, double seconds) {
   test::WriteTestWav(file, seconds);
 }
 
-// Notes, after each frame's updates, the clips the shared player started and the bursts made.
-class Watch : public Component {
+// Notes the clips that start (an empty name for one without a clip) and the bursts that appear.
+class Watch : public test::RootWatch {
  public:
-  struct Event {
-    double time;
-    std::string name;
-    Vector3 position;
-  };
-  std::vector<Event> clips;
-  std::vector<Event> bursts;
-
-  void LateUpdate() override {
-    for (const auto& root : world().roots()) {
-      SceneObject* o = root.get();
-      if (!o->life().Alive() || Seen(o)) continue;
-      seen_.emplace_back(o);
-      if (o->name() == "TempAudio") {
-        auto* source = o->GetComponent<SoundSource>();
-        clips.push_back({world().time().time, source && source->clip ? source->clip->name() : "",
-                         o->position()});
-      } else if (o->name().starts_with("PE_")) {
-        bursts.push_back({world().time().time, o->name(), o->position()});
-      }
-    }
-  }
-  [[nodiscard]] std::vector<std::string> ClipNames() const {
-    std::vector<std::string> out;
-    for (const Event& e : clips) out.push_back(e.name);
-    return out;
-  }
-
- private:
-  bool Seen(SceneObject* o) const {
-    for (const Ref<SceneObject>& r : seen_)
-      if (r == o) return true;
-    return false;
-  }
-  std::vector<Ref<SceneObject>> seen_;
+  Watch() : RootWatch("") {}
 };
 
-class MatchingWorld : public ::testing::Test {
+class MatchingWorld : public test::SceneFixture {
  protected:
-  MatchingWorld() : w(Options()) {
+  MatchingWorld() : SceneFixture(test::FolderOptions("matching", 5)) {
     w.assets().AddRoot(clips_.path());
-    std::string error;
-    if (!w.scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
-  }
-  static World::Options Options() {
-    World::Options o;
-    o.assetsRoot = TAMAN_TEST_DIR "/matching";
-    o.seed = 5;
-    return o;
   }
 
   // Loads a fixture scene (its first frame is not run yet) and starts the watcher.
   void Load(std::string_view scene) {
-    ASSERT_TRUE(w.scenes().LoadNow(scene)) << w.scenes().lastError();
+    test::LoadScene(w, scene);
+    if (::testing::Test::HasFatalFailure()) return;
     watch = &w.CreateObject("Watch").AddComponent<Watch>();
-  }
-  void Steps(int frames) {
-    for (int i = 0; i < frames; ++i) w.Step(kDt);
-  }
-  // Steps until `seconds` of scene time have passed since `from`.
-  void StepTo(double from, double seconds) {
-    while (w.time().time < from + seconds - 1e-6) w.Step(kDt);
-  }
-  [[nodiscard]] double Now() const { return w.time().time; }
-
-  [[nodiscard]] SceneObject* Object(std::string_view path) const {
-    const std::size_t slash = path.find('/');
-    for (const auto& root : w.roots()) {
-      if (root->name() != path.substr(0, slash) || !root->life().Alive()) continue;
-      if (slash == std::string_view::npos) return root.get();
-      if (SceneObject* o = root->Find(path.substr(slash + 1))) return o;
-    }
-    return nullptr;
   }
   [[nodiscard]] Vector2 ScreenOf(Vector3 worldPoint) {
     return Camera::Main(w).WorldToScreenPoint(worldPoint).xy();
@@ -156,7 +98,6 @@ class MatchingWorld : public ::testing::Test {
     return nullptr;
   }
 
-  World w;
   Watch* watch = nullptr;
 
  private:

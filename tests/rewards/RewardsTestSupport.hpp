@@ -21,6 +21,7 @@
 #include "platform/World.hpp"
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "../support/SceneFixture.hpp"
 #include "../support/TestWav.hpp"
 
 namespace taman::rewardstest {
@@ -43,8 +44,7 @@ inline const std::filesystem::path& ClipRoot() {
 
 // A world over tests/rewards/ with its scene list and the generated clips.
 inline std::unique_ptr<World> MakeWorld(std::unique_ptr<PreferenceStore> prefs = nullptr) {
-  World::Options options;
-  options.assetsRoot = TAMAN_TEST_DIR "/rewards";
+  World::Options options = test::FolderOptions("rewards");
   if (prefs) options.prefs = std::move(prefs);
   auto w = std::make_unique<World>(std::move(options));
   w->assets().AddRoot(ClipRoot());
@@ -54,54 +54,23 @@ inline std::unique_ptr<World> MakeWorld(std::unique_ptr<PreferenceStore> prefs =
 }
 
 // An object by its path of names from a root, inactive ones included.
-inline SceneObject* FindAny(const World& w, std::string_view path) {
-  const std::size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
-  for (const auto& root : w.roots()) {
-    if (root->name() != first || !root->life().Alive()) continue;
-    if (slash == std::string_view::npos) return root.get();
-    if (SceneObject* o = root->Find(path.substr(slash + 1))) return o;
-  }
-  return nullptr;
-}
+using test::FindAny;
 
 class RewardsWorld : public ::testing::Test {
  protected:
   RewardsWorld() : world_(MakeWorld()), w(*world_) {}
 
-  void Load(std::string_view scene) {
-    ASSERT_TRUE(w.scenes().LoadNow(scene)) << w.scenes().lastError();
-  }
-  void Steps(int frames) {
-    for (int i = 0; i < frames; ++i) w.Step(kDt);
-  }
+  void Load(std::string_view scene) { test::LoadScene(w, scene); }
+  void Steps(int frames) { test::Steps(w, frames); }
   // Press and release over a screen point in two frames, as a child's tap arrives.
-  void TapScreen(Vector2 screen) {
-    w.input().QueuePointerDown(screen);
-    Steps(1);
-    w.input().QueuePointerUp();
-    Steps(1);
-  }
-  SceneObject& Obj(std::string_view path) {
-    SceneObject* o = FindAny(w, path);
-    if (!o) throw std::runtime_error("no object " + std::string(path));
-    return *o;
-  }
+  void TapScreen(Vector2 screen) { test::Tap(w, screen); }
+  SceneObject& Obj(std::string_view path) { return test::ObjectAt(w, path); }
   template <class T>
   T& Comp(std::string_view path) {
-    T* c = Obj(path).GetComponent<T>();
-    if (!c) throw std::runtime_error("no such component on " + std::string(path));
-    return *c;
+    return test::ComponentOn<T>(Obj(path), path);
   }
   // Clip names of the live TempAudio objects.
-  std::vector<std::string> Playing() const {
-    std::vector<std::string> out;
-    for (const auto& root : w.roots())
-      if (root->name() == "TempAudio" && root->life().Alive() && !root->destroyed())
-        if (const SoundSource* s = root->GetComponent<SoundSource>(); s && s->clip)
-          out.push_back(s->clip->name());
-    return out;
-  }
+  std::vector<std::string> Playing() const { return test::PlayingClips(w); }
 
  private:
   std::unique_ptr<World> world_;

@@ -11,6 +11,7 @@
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "../support/SceneFixture.hpp"
 
 namespace taman::testing {
 
@@ -23,35 +24,19 @@ inline World::Options AssetsAt(std::string root) {
   return options;
 }
 
-// A world over tests/shell/scenes/ with the fixture scene list read.
-class FixtureWorld : public ::testing::Test {
+// A world over tests/shell/ with its scene list, counting the quit requests.
+class FixtureWorld : public test::SceneFixture {
  protected:
-  FixtureWorld() : w(AssetsAt(TAMAN_TEST_DIR "/shell")) {
-    std::string error;
-    if (!w.scenes().LoadSceneList(&error)) ADD_FAILURE() << error;
+  FixtureWorld() : SceneFixture(test::FolderOptions("shell")) {
     w.platform().quit = [this] { ++quitCalls; };
   }
-  void Load(std::string_view scene) {
-    ASSERT_TRUE(w.scenes().LoadNow(scene)) << w.scenes().lastError();
-  }
-  void Steps(int frames) {
-    for (int i = 0; i < frames; ++i) w.Step(kDt);
-  }
 
-  World w;
+  void Load(std::string_view scene) { test::LoadScene(w, scene); }
+
   int quitCalls = 0;
 };
 
-// An object by its path of names from a root, inactive ones included (World::Find skips those).
-inline SceneObject* FindAny(World& w, std::string_view path) {
-  const std::size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
-  for (const auto& root : w.roots()) {
-    if (root->name() != first || !root->life().Alive()) continue;
-    if (slash == std::string_view::npos) return root.get();
-    if (SceneObject* o = root->Find(path.substr(slash + 1))) return o;
-  }
-  return nullptr;
-}
+// An object by its path from a root, active or not; null if there is none.
+using test::FindAny;
 
 }  // namespace taman::testing
