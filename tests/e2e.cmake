@@ -135,6 +135,9 @@ if(TARGET taman)
               "--headless|--scene|buku mewarna|--data|${e2e_out}/data-bentuk-${shape}|--script|${e2e_dir}/app/buku_bentuk_${shape}.script"
               -DCLEAN=${e2e_out}/data-bentuk-${shape})
   endforeach()
+  # The letter game's start bubbles pop and remove themselves; its hint shows and hides on a tap.
+  taman_e2e(app_kumpul_huruf_hiasan 0 "sound: start sfx/drop.wav"
+            "--headless|--scene|kumpul huruf|--seed|14|--script|${e2e_dir}/app/kumpul_huruf_hiasan.script")
   # The colour and first-word cards, stepped through every card (auto-play on the colours).
   taman_e2e(app_kenal_warna 0 ""
             "--headless|--scene|kenal warna|--script|${e2e_dir}/app/kenal_warna.script")
