@@ -173,5 +173,80 @@ TEST_F(SceneLoadTest, ErrorsNameTheFilePathAndWhatWasExpected) {
   }
 }
 
+// The whole line for each way a file's structure can be wrong, and what a repeated key means.
+TEST_F(SceneLoadTest, StructuralErrorsGiveTheirWholeLine) {
+  struct Case {
+    const char* json;
+    const char* error;  // after "scene error: <file>: ", or "" when the file loads
+  };
+  const Case cases[] = {
+      {R"([])", "/: expected an object with \"objects\" and \"templates\", found an array []"},
+      {R"(null)", "/: expected an object with \"objects\" and \"templates\", found null null"},
+      {R"({"objekts": []})",
+       "/objekts: expected a scene key (objects, templates), found a string \"objekts\""},
+      {R"({"objects": {}})", "/objects: expected an array of objects, found an object {}"},
+      {R"({"objects": [3]})", "/objects/0: expected an object description, found a number 3"},
+      {R"({"objects": [{"wings": 2}]})",
+       "/objects/0/wings: expected an object key (name, id, tag, active, position, rotation, "
+       "scale, components, children), found a string \"wings\""},
+      {R"({"objects": [{"name": 3}]})", "/objects/0/name: expected a string, found a number 3"},
+      {R"({"objects": [{"tag": null}]})", "/objects/0/tag: expected a string, found null null"},
+      {R"({"objects": [{"active": "yes"}]})",
+       "/objects/0/active: expected true or false, found a string \"yes\""},
+      {R"({"objects": [{"rotation": [1, "x"]}]})",
+       "/objects/0/rotation: expected [x, y] or [x, y, z], found an array [1,\"x\"]"},
+      {R"({"objects": [{"scale": [2, 3, 4, 5]}]})",
+       "/objects/0/scale: expected [x, y] or [x, y, z], found an array [2,3,4,5]"},
+      {R"({"objects": [{"id": "a"}, {"id": "a"}]})",
+       "/objects/1/id: an id used once, but 'a' is used already"},
+      {R"({"objects": [{"children": {}}]})",
+       "/objects/0/children: expected an array of objects, found an object {}"},
+      {R"({"objects": [{"children": [{"name": "B"}, 3]}]})",
+       "/objects/0/children/1: expected an object description, found a number 3"},
+      {R"({"objects": [{"components": {}}]})",
+       "/objects/0/components: expected an array of components, found an object {}"},
+      {R"({"objects": [{"components": [{"type": 3}]}]})",
+       "/objects/0/components/0: expected a component: an object with a \"type\", found an "
+       "object {\"type\":3}"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "enabled": 1}]}]})",
+       "/objects/0/components/0/enabled: expected true or false, found a number 1"},
+      {R"({"templates": {}})", "/templates: expected an array of templates, found an object {}"},
+      {R"({"templates": [{"id": 1}]})",
+       "/templates/0: expected a template: an object with an \"id\", found an object {\"id\":1}"},
+      {R"({"templates": [{"id": "a"}, {"id": "a"}]})",
+       "/templates/1: expected a template id used once, found a string \"a\""},
+      // Fields are read in key order, so of two faults the first key's is named.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "zeta": 1, "label": 3}]}]})",
+       "/objects/0/components/0/label: expected a string, found a number 3"},
+      // Of a repeated key only the last counts.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 1, "number": "x"}]}]})",
+       "/objects/0/components/0/number: expected a whole number, found a string \"x\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": "x", "number": 2}]}]})",
+       ""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 2.0}]}]})",
+       "/objects/0/components/0/number: expected a whole number, found a number 2.0"},
+      {R"({"a": 1} x)",
+       "not valid JSON ([json.exception.parse_error.101] parse error at line 1, column 10: syntax "
+       "error while parsing value - invalid literal; last read: '1} x'; expected end of input)"},
+      {R"({"objects": [{"name": "\ud800"}]})",
+       "not valid JSON ([json.exception.parse_error.101] parse error at line 1, column 30: syntax "
+       "error while parsing value - invalid string: surrogate U+D800..U+DBFF must be followed by "
+       "U+DC00..U+DFFF; last read: '\"\\ud800\"')"},
+      {R"({"objects": [1e999]})",
+       "not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e999')"},
+  };
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("taman-scene-test-" + std::to_string(::getpid()) + ".json"))
+          .string();
+  for (const Case& c : cases) {
+    const std::size_t before = world.roots().size();
+    const std::string error = LoadText(c.json);
+    EXPECT_EQ(error, *c.error ? "scene error: " + file + ": " + c.error : std::string{}) << c.json;
+    if (*c.error) {
+      EXPECT_EQ(world.roots().size(), before) << c.json;  // a refused scene leaves nothing
+    }
+  }
+}
+
 }  // namespace
 }  // namespace taman
