@@ -174,30 +174,59 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
       }
   }
 
-  // Keep every touched tile's old pixels for undo first, then write the runs and the rings.
+  // A band of tiles at a time, so its pixels are read from memory once: keep the band's touched
+  // tiles for undo, write its runs and rings, and let the history look at the new tiles while
+  // they are in cache.
   const Rgba solid{color.r, color.g, color.b, color.a};
   const bool opaque = color.a == 255;
   const std::uint32_t solidWord = solid.word();
-  for (int index : tiles_) {
-    history.Preserve(paint, IntRect{(index % tilesX_) * kTile, (index / tilesX_) * kTile, kTile,
-                                    kTile}.Intersected(paint.bounds()));
-    tileMarked_[index] = 0;
+  auto byRow = [](const Segment& a, const Segment& b) { return a.y < b.y; };
+  std::sort(runs_.begin(), runs_.end(), byRow);
+  // The rings by band, counted then placed (there can be tens of thousands of them).
+  const int bands = (height_ + kTile - 1) / kTile;
+  const std::size_t bandPixels = std::size_t(kTile) * w;
+  ringStart_.assign(std::size_t(bands) + 1, 0);
+  for (std::uint32_t i : ring_) ++ringStart_[i / bandPixels + 1];
+  for (int b = 0; b < bands; ++b) ringStart_[std::size_t(b) + 1] += ringStart_[std::size_t(b)];
+  ringByBand_.resize(ring_.size());
+  {
+    std::vector<std::uint32_t> at(ringStart_.begin(), ringStart_.end() - 1);
+    for (std::uint32_t i : ring_) ringByBand_[at[i / bandPixels]++] = i;
   }
-  for (const Segment& run : runs_) {
-    // The bounds in locals: the stores below could alias the run list otherwise, which keeps
-    // the loop from being vectorised.
-    const int xl = run.xl, xr = run.xr;
-    const std::size_t base = std::size_t(run.y) * w;
-    Rgba* row = px + base;
-    if (opaque)
-      for (int x = xl; x <= xr; ++x) std::memcpy(static_cast<void*>(row + x), &solidWord, 4);
-    else
-      for (int x = xl; x <= xr; ++x) row[x] = BlendOver(row[x], solid);
-    std::memset(marks + base + xl, 0, std::size_t(xr - xl + 1));
-  }
-  for (std::uint32_t i : ring_) {
-    px[i] = BlendOver(solid, px[i]);
-    marks[i] = 0;
+  std::sort(tiles_.begin(), tiles_.end());
+  std::size_t nextRun = 0, nextTile = 0;
+  for (int band = 0; band < bands && nextTile < tiles_.size(); ++band) {
+    const std::size_t firstTile = nextTile;
+    for (; nextTile < tiles_.size() && tiles_[nextTile] / tilesX_ == band; ++nextTile) {
+      const int index = tiles_[nextTile];
+      history.Preserve(paint, IntRect{(index % tilesX_) * kTile, band * kTile, kTile,
+                                      kTile}.Intersected(paint.bounds()));
+      tileMarked_[index] = 0;
+    }
+    if (firstTile == nextTile) continue;
+    for (; nextRun < runs_.size() && runs_[nextRun].y / kTile == band; ++nextRun) {
+      // The bounds in locals: the stores below could alias the run list otherwise, which keeps
+      // the loop from being vectorised.
+      const Segment& run = runs_[nextRun];
+      const int xl = run.xl, xr = run.xr;
+      const std::size_t base = std::size_t(run.y) * w;
+      Rgba* row = px + base;
+      if (opaque)
+        for (int x = xl; x <= xr; ++x) std::memcpy(static_cast<void*>(row + x), &solidWord, 4);
+      else
+        for (int x = xl; x <= xr; ++x) row[x] = BlendOver(row[x], solid);
+      std::memset(marks + base + xl, 0, std::size_t(xr - xl + 1));
+    }
+    for (std::size_t k = ringStart_[std::size_t(band)]; k < ringStart_[std::size_t(band) + 1];
+         ++k) {
+      const std::uint32_t i = ringByBand_[k];
+      px[i] = BlendOver(solid, px[i]);
+      marks[i] = 0;
+    }
+    for (std::size_t k = firstTile; k < nextTile; ++k) {
+      const int index = tiles_[k];
+      history.Settle(paint, IntRect{(index % tilesX_) * kTile, band * kTile, kTile, kTile});
+    }
   }
   tiles_.clear();
   return {bx0, by0, bx1 - bx0 + 1, by1 - by0 + 1};

@@ -38,6 +38,8 @@ class FloodFill {
   std::vector<std::uint32_t> edge_;  // pixel indices next to the area that are not in it
   std::vector<std::uint32_t> rim_;   // the partly covered ones among them
   std::vector<std::uint32_t> ring_;  // every pixel marked 2
+  std::vector<std::uint32_t> ringByBand_;  // the same, by band of tile rows
+  std::vector<std::uint32_t> ringStart_;   // where each band starts in ringByBand_
   std::vector<Segment> runs_;        // the area's rows, dy unused
   std::vector<std::uint8_t> tileMarked_;
   std::vector<int> tiles_;

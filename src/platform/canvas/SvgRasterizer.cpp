@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <cstring>
+
 namespace taman {
 
 std::optional<PixelImage> SvgRasterizer::Rasterize(std::string_view svg, int width, int height,
@@ -22,7 +24,18 @@ std::optional<PixelImage> SvgRasterizer::Rasterize(std::string_view svg, int wid
     if (gerror) g_error_free(gerror);
     return fail(message);
   }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  // Cairo draws straight into the image's pixels (cleared, rows of 4 * width bytes, which is
+  // cairo's stride for ARGB32), and they are turned into RGBA in place: no second picture-sized
+  // buffer at any time.
+  PixelImage image(width, height);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(image.data()), CAIRO_FORMAT_ARGB32, width, height,
+      width * 4);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    g_object_unref(handle);
+    return fail("no memory to draw the picture");
+  }
   cairo_t* cr = cairo_create(surface);
   const RsvgRectangle viewport{0, 0, double(width), double(height)};
   const gboolean drawn = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
@@ -37,15 +50,13 @@ std::optional<PixelImage> SvgRasterizer::Rasterize(std::string_view svg, int wid
     return fail(message);
   }
 
+  cairo_surface_destroy(surface);
   // Cairo keeps native-endian premultiplied ARGB words; the canvas keeps straight RGBA bytes.
-  PixelImage image(width, height);
-  const unsigned char* base = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
   for (int y = 0; y < height; ++y) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(base + std::size_t(y) * stride);
     Rgba* dst = image.row(y);
     for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = src[x];
+      std::uint32_t p;
+      std::memcpy(&p, dst + x, 4);
       const unsigned a = p >> 24;
       if (a == 0) continue;
       auto un = [a](unsigned c) {
@@ -55,7 +66,6 @@ std::optional<PixelImage> SvgRasterizer::Rasterize(std::string_view svg, int wid
                 static_cast<std::uint8_t>(a)};
     }
   }
-  cairo_surface_destroy(surface);
   return image;
 }
 

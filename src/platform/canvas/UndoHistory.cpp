@@ -9,16 +9,21 @@ namespace {
 constexpr std::uint32_t kRunFlag = 0x80000000u;
 constexpr std::size_t kMinRun = 3;  // shorter repeats stay in literals
 
+// Whether the eight pixels at p all have the word v (two at a time, which vectorises).
+inline bool EightAre(const void* p, std::uint64_t vv) noexcept {
+  std::uint64_t w[4];
+  std::memcpy(w, p, sizeof w);
+  return ((w[0] ^ vv) | (w[1] ^ vv) | (w[2] ^ vv) | (w[3] ^ vv)) == 0;
+}
+
+inline std::uint64_t Twice(std::uint32_t v) noexcept { return v | std::uint64_t(v) << 32; }
+
 inline std::size_t RunLength(const std::uint32_t* p, std::size_t i, std::size_t n) noexcept {
   std::size_t j = i + 1;
   // Flat paint makes long runs: look at eight pixels with one branch.
   const std::uint32_t v = p[i];
-  while (j + 8 <= n) {
-    std::uint32_t diff = 0;
-    for (int k = 0; k < 8; ++k) diff |= p[j + k] ^ v;
-    if (diff) break;
-    j += 8;
-  }
+  const std::uint64_t vv = Twice(v);
+  while (j + 8 <= n && EightAre(p + j, vv)) j += 8;
   while (j < n && p[j] == p[i]) ++j;
   return j - i;
 }
@@ -36,6 +41,7 @@ void UndoHistory::Reset(int width, int height) {
   open_ = false;
   tileSerial_.assign(std::size_t(tilesX_) * tilesY_, 0);
   slot_.assign(tileSerial_.size(), 0);
+  place_.assign(tileSerial_.size(), 0);
   serial_ = 1;
   preserved_.clear();
   std::vector<Rgba>().swap(pool_);
@@ -78,6 +84,7 @@ void UndoHistory::Preserve(const PixelImage& layer, IntRect region) {
       if (tileSerial_[index] == serial_) continue;
       tileSerial_[index] = serial_;
       const IntRect r = TileRect(index);
+      place_[index] = int(preserved_.size());
       preserved_.push_back({index, Encode(layer, r)});
       if (!keepPixels_) continue;
       slot_[index] = int(pool_.size() / (kTile * kTile));
@@ -86,6 +93,21 @@ void UndoHistory::Preserve(const PixelImage& layer, IntRect region) {
       for (int y = 0; y < r.h; ++y)
         std::memcpy(static_cast<void*>(copy + std::size_t(y) * kTile), layer.row(r.y + y) + r.x,
                     std::size_t(r.w) * sizeof(Rgba));
+    }
+}
+
+void UndoHistory::Settle(const PixelImage& layer, IntRect region) {
+  if (!open_) return;
+  region = region.Intersected({0, 0, width_, height_});
+  if (region.empty()) return;
+  for (int ty = region.y / kTile; ty <= (region.bottom() - 1) / kTile; ++ty)
+    for (int tx = region.x / kTile; tx <= (region.right() - 1) / kTile; ++tx) {
+      const int index = TileIndex(tx, ty);
+      if (tileSerial_[index] != serial_) continue;
+      Tile& tile = preserved_[std::size_t(place_[index])];
+      EncodeScratch(layer, TileRect(index));
+      tile.same = encoded_ == tile.data;
+      tile.newWords = std::int32_t(encoded_.size());
     }
 }
 
@@ -101,12 +123,15 @@ void UndoHistory::EncodeScratch(const PixelImage& layer, IntRect r) {
   encoded_.clear();
   // A tile of one colour (most of a filled area) is one run, found without copying it.
   const std::uint32_t first = layer.row(r.y)[r.x].word();
-  std::uint32_t diff = 0;
-  for (int y = 0; y < r.h && !diff; ++y) {
+  const std::uint64_t twice = Twice(first);
+  bool flat = true;
+  for (int y = 0; y < r.h && flat; ++y) {
     const Rgba* row = layer.row(r.y + y) + r.x;
-    for (int x = 0; x < r.w; ++x) diff |= row[x].word() ^ first;
+    int x = 0;
+    for (; x + 8 <= r.w && flat; x += 8) flat = EightAre(row + x, twice);
+    for (; x < r.w && flat; ++x) flat = row[x].word() == first;
   }
-  if (!diff) {
+  if (flat) {
     encoded_.push_back(kRunFlag | std::uint32_t(n));
     encoded_.push_back(first);
     return;
@@ -165,10 +190,14 @@ IntRect UndoHistory::CommitStep(const PixelImage& layer) {
   for (Tile& tile : preserved_) {
     const IntRect r = TileRect(tile.index);
     // One encoder for both sides: equal encodings are equal pixels.
-    EncodeScratch(layer, r);
-    if (encoded_ == tile.data) continue;
+    if (tile.newWords < 0) {
+      EncodeScratch(layer, r);
+      tile.same = encoded_ == tile.data;
+      tile.newWords = std::int32_t(encoded_.size());
+    }
+    if (tile.same) continue;
     // Undo and redo swap the two sides of a tile, so the step is charged for the larger one.
-    step.bytes += sizeof(Tile) + std::max(encoded_.size(), tile.data.size()) * 4;
+    step.bytes += sizeof(Tile) + std::max(std::size_t(tile.newWords), tile.data.size()) * 4;
     step.tiles.push_back(std::move(tile));
     changed = changed.United(r);
   }

@@ -41,6 +41,9 @@ class UndoHistory {
   void BeginStep(bool keepPixels = false);
   [[nodiscard]] bool stepOpen() const noexcept { return open_; }
   void Preserve(const PixelImage& layer, IntRect region);
+  // The preserved tiles inside `region` will not change again in this step: their new side is
+  // looked at now, while the caller has it in cache, instead of when the step ends.
+  void Settle(const PixelImage& layer, IntRect region);
   [[nodiscard]] bool IsPreserved(int x, int y) const noexcept {
     return tileSerial_[TileIndex(x / kTile, y / kTile)] == serial_;
   }
@@ -74,6 +77,10 @@ class UndoHistory {
   struct Tile {
     int index;
     std::vector<std::uint32_t> data;  // run-length encoded pixels
+    // Told by Settle() before the step ends: the new side's encoded size, and whether it is
+    // the same as the old (-1: not told, looked at when the step ends).
+    std::int32_t newWords = -1;
+    bool same = false;
   };
   struct Step {
     std::vector<Tile> tiles;
@@ -101,6 +108,7 @@ class UndoHistory {
   std::uint32_t serial_ = 1;
   std::vector<std::uint32_t> tileSerial_;  // == serial_ when preserved in the open step
   std::vector<Tile> preserved_;            // the open step's tiles, their old side encoded
+  std::vector<int> place_;                 // a preserved tile's place in preserved_
   std::vector<int> slot_;                  // a preserved tile's place in pool_ (keepPixels)
   std::vector<Rgba> pool_;                 // plain copies of the open step's tiles
   std::vector<std::uint32_t> scratch_;
