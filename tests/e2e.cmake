@@ -138,6 +138,9 @@ if(TARGET taman)
   # The letter game's start bubbles pop and remove themselves; its hint shows and hides on a tap.
   taman_e2e(app_kumpul_huruf_hiasan 0 "sound: start sfx/drop.wav"
             "--headless|--scene|kumpul huruf|--seed|14|--script|${e2e_dir}/app/kumpul_huruf_hiasan.script")
+  # The drag-and-drop board's trees each show one colour pair, crown and trunk alike.
+  taman_e2e(app_seret_dan_lepas_pokok 0 "sound: start sfx/drop.wav"
+            "--headless|--scene|seret dan lepas|--seed|3|--script|${e2e_dir}/app/seret_dan_lepas_pokok.script")
   # The colour and first-word cards, stepped through every card (auto-play on the colours).
   taman_e2e(app_kenal_warna 0 ""
             "--headless|--scene|kenal warna|--script|${e2e_dir}/app/kenal_warna.script")
