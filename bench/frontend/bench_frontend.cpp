@@ -87,6 +87,59 @@ void BM_Frame(benchmark::State& state, std::filesystem::path assets, std::string
   }
 }
 
+// A scene's first frame with every command drawn (no damaged rectangles, no snapshot), the
+// frame a scene change shows. Warm: the scene was shown before and another one since, so what
+// the caches kept across the change serves; cold: a new renderer, every picture and text made.
+void BM_FirstFrame(benchmark::State& state, std::string scene, bool cold) {
+  auto world = MakeWorld(kAppAssets);
+  world->prefs().SetInt("Total Review Counter", 2000000000);
+  world->prefs().SetInt("Total Permainan Terbaru Counter", 2000000000);
+  if (!world->scenes().LoadSceneList() || !world->scenes().LoadNow(scene)) {
+    state.SkipWithError(("scene " + scene + " does not load").c_str());
+    return;
+  }
+  const std::string other = scene == "home" ? "tetapan" : "home";
+  auto backend = std::make_unique<HeadlessBackend>(60);
+  std::string error;
+  if (!backend->Init(*world, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const int w = world->screen().width(), h = world->screen().height();
+  const auto frame = [&] {
+    SceneRenderer& r = *backend->renderer();
+    r.UseDamage(false);
+    r.UseSnapshots(false);
+    r.Prepare(*world, w, h);
+    r.Draw();
+    SDL_RenderFlush(r.renderer());
+  };
+  frame();
+  double rasterised = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (cold) {
+      backend = std::make_unique<HeadlessBackend>(60);
+      if (!backend->Init(*world, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+    } else {
+      world->scenes().LoadNow(other);
+      world->Step(1.0f / 60);
+      frame();
+    }
+    world->scenes().LoadNow(scene);
+    world->Step(1.0f / 60);
+    const auto before = backend->renderer()->pictures().rasterisations();
+    state.ResumeTiming();
+    frame();
+    rasterised += static_cast<double>(backend->renderer()->pictures().rasterisations() - before);
+  }
+  // Pictures rasterised by the first frame.
+  state.counters["rasterised"] = benchmark::Counter(rasterised, benchmark::Counter::kAvgIterations);
+}
+
 // One second of the scene left alone, as the window runs it: 60 frames a second, a frame whose
 // picture changed drawn (by its damaged rectangles where that pays), no frames while the world
 // rests (its next routine or input is all that can change anything). Sound is not mixed.
@@ -158,6 +211,13 @@ int main(int argc, char** argv) {
                                    entry.name)
           ->Unit(benchmark::kMillisecond)
           ->MeasureProcessCPUTime();
+  if (probe.scenes().LoadSceneList())
+    for (const auto& entry : probe.scenes().sceneList())
+      for (bool cold : {false, true})
+        benchmark::RegisterBenchmark(
+            ((cold ? "BM_FirstFrameCold/" : "BM_FirstFrame/") + entry.name).c_str(),
+            BM_FirstFrame, entry.name, cold)
+            ->Unit(benchmark::kMillisecond);
   if (probe.scenes().LoadSceneList())
     for (const auto& entry : probe.scenes().sceneList())
       for (bool snapshots : {false, true})

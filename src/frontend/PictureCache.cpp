@@ -44,16 +44,19 @@ PictureCache::Entry* PictureCache::Open(const VectorPictureRef& picture) {
   e.lastUsed = frame_;
   if (!e.keep) e.keep = picture;
   if (e.failed) return nullptr;
-  if (!e.svg) {
-    std::string error;
-    e.svg = SvgImage::Parse(picture->text(), &error);
-    if (!e.svg) {
-      e.failed = true;
-      if (log_) log_->Write("cannot draw " + picture->path().string() + ": " + error);
-      return nullptr;
-    }
-  }
+  // Parsed at once, so a picture that cannot be drawn is said when first shown; a picture whose
+  // document was let go is parsed again only when it needs a new raster.
+  if (e.rasters.empty() && !e.svg && !Parse(e)) return nullptr;
   return &e;
+}
+
+bool PictureCache::Parse(Entry& e) {
+  std::string error;
+  e.svg = SvgImage::Parse(e.keep->text(), &error);
+  if (e.svg) return true;
+  e.failed = true;
+  if (log_) log_->Write("cannot draw " + e.keep->path().string() + ": " + error);
+  return false;
 }
 
 SDL_Texture* PictureCache::Find(Entry& e, float width, float height, long turn, Raster** found) {
@@ -65,7 +68,7 @@ SDL_Texture* PictureCache::Find(Entry& e, float width, float height, long turn, 
   for (Raster& r : e.rasters) {
     if (r.turn != turn) continue;
     if (r.width == w && r.height == h) {
-      r.lastUsed = frame_;
+      Use(r);
       *found = &r;
       return r.texture;
     }
@@ -86,12 +89,13 @@ SDL_Texture* PictureCache::Find(Entry& e, float width, float height, long turn, 
       e.askedTimes = 1;
     }
     if (!settle || e.askedTimes < kSettleAsks) {
-      near->lastUsed = frame_;
+      Use(*near);
       *found = near;
       return near->texture;
     }
   }
-  Raster made{nullptr, w, h, frame_, turn, w, h};
+  if (!e.svg && !Parse(e)) return nullptr;
+  Raster made{nullptr, w, h, frame_, turn, w, h, false};
   SDL_Surface* surface =
       turn == 0 ? e.svg->Rasterize(w, h)
                 : e.svg->RasterizeTurned(w, h, turn * kTurnStep, &made.boxWidth, &made.boxHeight);
@@ -110,7 +114,8 @@ SDL_Texture* PictureCache::Find(Entry& e, float width, float height, long turn, 
   // in the draw list, so it stays however many sizes are on screen at once (bubbles of four sizes
   // used to destroy each other's textures and blink).
   const std::size_t keep = turn == 0 ? 3 : kTurnedRasters;
-  const auto sameKind = [&](const Raster& r) { return (r.turn == 0) == (turn == 0); };
+  // Spare rasters (of pictures no longer shown at that size) count against their own budget.
+  const auto sameKind = [&](const Raster& r) { return !r.spare && (r.turn == 0) == (turn == 0); };
   const auto bytes = [](const Raster& r) {
     return static_cast<std::size_t>(r.boxWidth) * static_cast<std::size_t>(r.boxHeight) * 4;
   };
@@ -166,15 +171,50 @@ SDL_Texture* PictureCache::GetTurned(const VectorPictureRef& picture, float widt
   return t;
 }
 
+void PictureCache::Use(Raster& r) {
+  r.lastUsed = frame_;
+  if (!r.spare) return;
+  r.spare = false;
+  spareBytes_ -= Bytes(r);
+}
+
+std::size_t PictureCache::Bytes(const Raster& r) noexcept {
+  return static_cast<std::size_t>(r.boxWidth) * static_cast<std::size_t>(r.boxHeight) * 4;
+}
+
 void PictureCache::EndFrame(std::uint64_t keepFrames) {
   ++frame_;
+  // Rasters unused for keepFrames join the spare ones; of those the most recently used stay
+  // within the budget, so a scene shown again finds its pictures rasterised.
+  struct Candidate {
+    std::uint64_t lastUsed;
+    Raster* raster;
+  };
+  std::vector<Candidate> candidates;
+  for (auto& [key, e] : entries_) {
+    // A picture not shown lately lets its parsed document go; it is parsed again only for a
+    // size it has no raster of.
+    if (frame_ - e.lastUsed > keepFrames) e.svg.reset();
+    for (Raster& r : e.rasters)
+      if (r.spare || frame_ - r.lastUsed > keepFrames) candidates.push_back({r.lastUsed, &r});
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.lastUsed > b.lastUsed; });
+  std::size_t kept = 0;
+  for (const Candidate& c : candidates) {
+    Raster& r = *c.raster;
+    if (kept + Bytes(r) <= spareBudget_) {
+      kept += Bytes(r);
+      r.spare = true;
+    } else {
+      SDL_DestroyTexture(r.texture);
+      r.texture = nullptr;
+    }
+  }
+  spareBytes_ = kept;
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& e = it->second;
-    std::erase_if(e.rasters, [&](Raster& r) {
-      if (frame_ - r.lastUsed <= keepFrames) return false;
-      SDL_DestroyTexture(r.texture);
-      return true;
-    });
+    std::erase_if(e.rasters, [](const Raster& r) { return r.texture == nullptr; });
     if (frame_ - e.lastUsed > keepFrames * 4 && e.rasters.empty())
       it = entries_.erase(it);
     else
@@ -182,9 +222,27 @@ void PictureCache::EndFrame(std::uint64_t keepFrames) {
   }
 }
 
+std::size_t PictureCache::rasterBytes() const noexcept {
+  std::size_t n = 0;
+  for (const auto& [key, e] : entries_)
+    for (const Raster& r : e.rasters)
+      if (!r.spare) n += Bytes(r);
+  return n;
+}
+
 std::size_t PictureCache::rasterCount() const noexcept {
   std::size_t n = 0;
-  for (const auto& [key, e] : entries_) n += e.rasters.size();
+  for (const auto& [key, e] : entries_)
+    n += static_cast<std::size_t>(std::count_if(e.rasters.begin(), e.rasters.end(),
+                                                [](const Raster& r) { return !r.spare; }));
+  return n;
+}
+
+std::size_t PictureCache::spareCount() const noexcept {
+  std::size_t n = 0;
+  for (const auto& [key, e] : entries_)
+    n += static_cast<std::size_t>(std::count_if(e.rasters.begin(), e.rasters.end(),
+                                                [](const Raster& r) { return r.spare; }));
   return n;
 }
 

@@ -47,9 +47,19 @@ class PictureCache {
   // afresh.
   static constexpr std::size_t kTurnedRasters = 24;
   static constexpr std::size_t kTurnedBytes = std::size_t{6} << 20;
-  // Ends a frame: drops rasters not used for `keepFrames` frames.
+  // Ends a frame. Rasters not used for `keepFrames` frames become spare, and the most recently
+  // used spare ones are kept up to spareBudget() bytes (the rest go), so coming back to a scene
+  // draws its first frame without rasterising. A spare raster used again is in use again.
   void EndFrame(std::uint64_t keepFrames = 180);
+  static constexpr std::size_t kSpareBytes = std::size_t{8} << 20;
+  void SetSpareBudget(std::size_t bytes) noexcept { spareBudget_ = bytes; }
+  [[nodiscard]] std::size_t spareBudget() const noexcept { return spareBudget_; }
+  // Rasters in use (drawn within keepFrames) and their bytes of pixels (4 a pixel); the spare
+  // ones are counted apart.
   [[nodiscard]] std::size_t rasterCount() const noexcept;
+  [[nodiscard]] std::size_t rasterBytes() const noexcept;
+  [[nodiscard]] std::size_t spareCount() const noexcept;
+  [[nodiscard]] std::size_t spareBytes() const noexcept { return spareBytes_; }
   [[nodiscard]] std::uint64_t rasterisations() const noexcept { return rasterisations_; }
 
  private:
@@ -59,6 +69,7 @@ class PictureCache {
     std::uint64_t lastUsed = 0;
     long turn = 0;  // in steps of kTurnStep; 0 for an unturned raster
     int boxWidth = 0, boxHeight = 0;
+    bool spare = false;
   };
   struct Entry {
     VectorPictureRef keep;  // holds the picture so its address stays unique while cached
@@ -73,6 +84,9 @@ class PictureCache {
 
   // The entry of `picture` with its document parsed, or null when it cannot be drawn.
   Entry* Open(const VectorPictureRef& picture);
+  bool Parse(Entry& e);
+  void Use(Raster& r);
+  [[nodiscard]] static std::size_t Bytes(const Raster& r) noexcept;
   SDL_Texture* Find(Entry& e, float width, float height, long turn, Raster** found);
 
   SDL_Renderer* renderer_;
@@ -81,6 +95,8 @@ class PictureCache {
   std::map<const VectorPicture*, Entry> entries_;
   std::uint64_t frame_ = 0;
   std::uint64_t rasterisations_ = 0;
+  std::size_t spareBytes_ = 0;
+  std::size_t spareBudget_ = kSpareBytes;
 };
 
 }  // namespace taman

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace taman {
 
@@ -40,11 +43,25 @@ TextCache::Shaped TextCache::Get(const std::string& text, int pixelSize, float a
 
 void TextCache::EndFrame(std::uint64_t keepFrames) {
   ++frame_;
-  std::erase_if(entries_, [&](auto& kv) {
-    if (frame_ - kv.second.lastUsed <= keepFrames) return false;
-    if (kv.second.shaped.texture) SDL_DestroyTexture(kv.second.shaped.texture);
-    return true;
-  });
+  // Texts not drawn for keepFrames (those of a scene left behind): the most recently drawn are
+  // kept up to kSpareBytes, so a scene shown again does not shape its labels anew.
+  std::vector<std::pair<std::uint64_t, Key>> spare;
+  for (const auto& [key, e] : entries_)
+    if (frame_ - e.lastUsed > keepFrames) spare.emplace_back(e.lastUsed, key);
+  std::sort(spare.begin(), spare.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  spareBytes_ = 0;
+  for (const auto& [used, key] : spare) {
+    auto it = entries_.find(key);
+    const std::size_t bytes = static_cast<std::size_t>(it->second.shaped.width) *
+                              static_cast<std::size_t>(it->second.shaped.height) * 4;
+    if (spareBytes_ + bytes <= kSpareBytes) {
+      spareBytes_ += bytes;
+      continue;
+    }
+    if (it->second.shaped.texture) SDL_DestroyTexture(it->second.shaped.texture);
+    entries_.erase(it);
+  }
 }
 
 }  // namespace taman

@@ -29,8 +29,12 @@ class TextCache {
   // `align` 0 / 0.5 / 1 lines up the lines of a block; wrapWidth <= 0 does not wrap.
   [[nodiscard]] Shaped Get(const std::string& text, int pixelSize, float align, int wrapWidth,
                            float lineSpacing = 1);
+  // Drops texts not drawn for `keepFrames` frames, but keeps the most recently drawn of them up
+  // to kSpareBytes (a scene shown again finds its labels).
   void EndFrame(std::uint64_t keepFrames = 120);
+  static constexpr std::size_t kSpareBytes = std::size_t{2} << 20;
   [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
+  [[nodiscard]] std::size_t spareBytes() const noexcept { return spareBytes_; }
 
  private:
   using Key = std::tuple<std::string, int, int, int, int>;
@@ -42,6 +46,7 @@ class TextCache {
   TextShaper& shaper_;
   std::map<Key, Entry> entries_;
   std::uint64_t frame_ = 0;
+  std::size_t spareBytes_ = 0;
 };
 
 }  // namespace taman
