@@ -65,25 +65,22 @@ void World::Step(float dt) {
   // 4. Pointer routing.
   pointer_->Route();
   // 5. Update, over a snapshot: what is added during the pass runs next frame. The world is
-  // locked while the passes walk components_ by index (see CheckUnlocked).
-  iterating_ = true;
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) Guarded(*c, "Update", [c] { c->Update(); });
-  }
-  iterating_ = false;
+  // locked while a pass walks components_ by index (see CheckUnlocked).
+  const auto pass = [this](const char* hook, void (Component::*fn)()) {
+    iterating_ = true;
+    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->isActiveAndEnabled()) Guarded(*c, hook, [c, fn] { (c->*fn)(); });
+    }
+    iterating_ = false;
+  };
+  pass("Update", &Component::Update);
   // 6. Routines whose wait is over.
   routines_.ResumeDue();
   // 7. Tweens.
   tweens_->Advance(dt);
-  // 8. LateUpdate.
-  iterating_ = true;
-  for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled())
-      Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
-  }
-  iterating_ = false;
+  // 8. LateUpdate, the same way.
+  pass("LateUpdate", &Component::LateUpdate);
   // 9. Destruction, then a requested scene load.
   FlushDestroyed();
   scenes_->ApplyPendingLoad();
