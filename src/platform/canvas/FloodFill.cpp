@@ -36,6 +36,8 @@ void FloodFill::Reset(int width, int height) {
   tilesX_ = (width + kTile - 1) / kTile;
   marks_.assign(std::size_t(std::max(width, 0)) * std::max(height, 0), 0);
   tileMarked_.assign(std::size_t(tilesX_) * ((height + kTile - 1) / kTile), 0);
+  tileArea_.assign(tileMarked_.size(), 0);
+  tileInexact_.assign(tileMarked_.size(), 0);
   tiles_.clear();
 }
 
@@ -58,14 +60,20 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
 
   const Rgba seed = px[std::size_t(sy) * w + sx];
   const std::uint32_t seedWord = seed.word();
+  const std::uint64_t seedPair = seedWord | std::uint64_t(seedWord) << 32;
   const Premul s(seed);
   std::uint8_t* marks = marks_.data();
   auto similar = [&](std::size_t i) __attribute__((always_inline)) {
     const Rgba p = px[i];
     if (p.word() == seedWord) return true;
     const Premul q(p);
-    return std::abs(q.a - s.a) <= tolerance && std::abs(q.r - s.r) <= tolerance &&
-           std::abs(q.g - s.g) <= tolerance && std::abs(q.b - s.b) <= tolerance;
+    const bool near = std::abs(q.a - s.a) <= tolerance && std::abs(q.r - s.r) <= tolerance &&
+                      std::abs(q.g - s.g) <= tolerance && std::abs(q.b - s.b) <= tolerance;
+    if (near) {
+      const std::size_t x = i % std::size_t(w), y = i / std::size_t(w);
+      tileInexact_[(y / kTile) * tilesX_ + x / kTile] = 1;
+    }
+    return near;
   };
   auto open = [&](std::size_t i) __attribute__((always_inline)) {
     return (!ink || ink[i] < OutlineLevels::kWall) && similar(i);
@@ -89,10 +97,10 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
     while (r + 8 <= width - 1) {
       const std::size_t i = base + r + 1;
       if (Load64(marks + i) != 0 || (ink && (Load64(ink + i) & kHighBits) != 0)) break;
-      const Rgba* p = px + i;
-      std::uint32_t diff = 0;  // one OR of the eight differences, which vectorises
-      for (int k = 0; k < 8; ++k) diff |= p[k].word() ^ seedWord;
-      if (diff) break;
+      std::uint64_t p[4];  // two pixels a word: four compares for eight pixels
+      std::memcpy(p, px + i, sizeof p);
+      if (((p[0] ^ seedPair) | (p[1] ^ seedPair) | (p[2] ^ seedPair) | (p[3] ^ seedPair)) != 0)
+        break;
       r += 8;
     }
     return r;
@@ -105,7 +113,11 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
     std::memset(marks + std::size_t(y) * w + l, 1, std::size_t(r - l + 1));
     runs_.push_back({y, l, r, 0});
     areaPixels_ += std::size_t(r - l + 1);
-    for (int tx = l / kTile; tx <= r / kTile; ++tx) TouchTile(tx * kTile, y);
+    for (int tx = l / kTile; tx <= r / kTile; ++tx) {
+      TouchTile(tx * kTile, y);
+      const int from = std::max(l, tx * kTile), to = std::min(r, tx * kTile + kTile - 1);
+      tileArea_[(y / kTile) * tilesX_ + tx] += std::uint32_t(to - from + 1);
+    }
     bx0 = std::min(bx0, l), bx1 = std::max(bx1, r), by0 = std::min(by0, y), by1 = std::max(by1, y);
   };
   {
@@ -199,9 +211,17 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
     const std::size_t firstTile = nextTile;
     for (; nextTile < tiles_.size() && tiles_[nextTile] / tilesX_ == band; ++nextTile) {
       const int index = tiles_[nextTile];
-      history.Preserve(paint, IntRect{(index % tilesX_) * kTile, band * kTile, kTile,
-                                      kTile}.Intersected(paint.bounds()));
+      const IntRect tile = IntRect{(index % tilesX_) * kTile, band * kTile, kTile, kTile}
+                               .Intersected(paint.bounds());
+      // A tile wholly inside the area, all of it exactly the seed's colour, is one colour
+      // before and after: the history is told so and need not read it.
+      if (tileArea_[index] == std::uint32_t(tile.w * tile.h) && !tileInexact_[index])
+        history.PreserveFlat(paint, tile, seed, opaque ? solid : BlendOver(seed, solid));
+      else
+        history.Preserve(paint, tile);
       tileMarked_[index] = 0;
+      tileArea_[index] = 0;
+      tileInexact_[index] = 0;
     }
     if (firstTile == nextTile) continue;
     for (; nextRun < runs_.size() && runs_[nextRun].y / kTile == band; ++nextRun) {

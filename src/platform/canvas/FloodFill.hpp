@@ -42,6 +42,8 @@ class FloodFill {
   std::vector<std::uint32_t> ringStart_;   // where each band starts in ringByBand_
   std::vector<Segment> runs_;        // the area's rows, dy unused
   std::vector<std::uint8_t> tileMarked_;
+  std::vector<std::uint32_t> tileArea_;   // area pixels in each touched tile
+  std::vector<std::uint8_t> tileInexact_;  // 1: some of a tile's area is only near the seed
   std::vector<int> tiles_;
   std::size_t areaPixels_ = 0;
 };

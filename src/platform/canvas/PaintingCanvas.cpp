@@ -177,7 +177,7 @@ inline bool EightBare(const Rgba* p, const Rgba* l, const Rgba* g) noexcept {
 void PaintingCanvas::ComposeRows(Rgba* out, std::size_t stride, const PixelImage& paint,
                                  const PixelImage* guide, const PixelImage* outline, Rgba paper,
                                  IntRect r) {
-  const Rgba bare{paper.r, paper.g, paper.b, 255};
+  const std::uint32_t bareWord = Rgba{paper.r, paper.g, paper.b, 255}.word();
   for (int y = r.y; y < r.bottom(); ++y) {
     Rgba* o = out + std::size_t(y - r.y) * stride;  // o[0] is page pixel (r.x, y)
     const int ox = r.x;
@@ -200,7 +200,9 @@ void PaintingCanvas::ComposeRows(Rgba* out, std::size_t stride, const PixelImage
       while (e + 8 <= right && EightBare(p + e, l ? l + e : nullptr, g ? g + e : nullptr)) e += 8;
       while (e < right && p[e].a == 0 && (!l || l[e].a == 0) && (!g || g[e].a == 0)) ++e;
       if (e > x) {
-        std::fill(o + (x - ox), o + (e - ox), bare);
+        // Stored as words: std::fill of the four-byte struct goes a byte at a time.
+        Rgba* to = o + (x - ox);
+        for (int k = 0; k < e - x; ++k) std::memcpy(static_cast<void*>(to + k), &bareWord, 4);
         x = e;
         continue;
       }

@@ -39,7 +39,8 @@ std::vector<std::uint8_t> PngCodec::Encode(const PixelImage& image, Channels cha
     return {};
   }
   const bool rgb = channels == Channels::Rgb;
-  const std::size_t bpp = rgb ? 3 : 4, w = std::size_t(image.width()), h = std::size_t(image.height());
+  const std::size_t bpp = rgb ? 3 : 4;
+  const std::size_t w = std::size_t(image.width()), h = std::size_t(image.height());
   const std::size_t stride = 1 + w * bpp;
   // Every row with the Sub filter: a painting's flat areas become runs of zeros. Rows are
   // filtered a block at a time into a small buffer and packed as they go.

@@ -19,8 +19,9 @@ struct LengthCodes {
   std::array<std::uint8_t, kMaxMatch + 1> extraBits{};
   std::array<std::uint16_t, kMaxMatch + 1> extra{};
   LengthCodes() {
-    static constexpr int base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                     31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int base[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                     15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                     67, 83, 99, 115, 131, 163, 195, 227, 258};
     static constexpr int bits[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
     for (int code = 0; code < 29; ++code) {
@@ -163,7 +164,8 @@ void RunDeflate::Add(const std::uint8_t* data, std::size_t size, bool last) {
   CodeLengths(lengthFreq, 19, 7, lengthLengths);
   std::uint16_t lengthCodes[19] = {};
   Codes(lengthLengths, 19, lengthCodes);
-  static constexpr int kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+  static constexpr int kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                     11, 4,  12, 3, 13, 2, 14, 1, 15};
   int sent = 19;
   while (sent > 4 && !lengthLengths[kOrder[sent - 1]]) --sent;
 

@@ -96,6 +96,20 @@ void UndoHistory::Preserve(const PixelImage& layer, IntRect region) {
     }
 }
 
+void UndoHistory::PreserveFlat(const PixelImage& layer, IntRect tile, Rgba before, Rgba after) {
+  if (!open_ || tile.empty()) return;
+  const bool whole = tile.x % kTile == 0 && tile.y % kTile == 0 && tile.x < width_ &&
+                     tile.y < height_ &&
+                     TileRect(TileIndex(tile.x / kTile, tile.y / kTile)) == tile;
+  if (!whole || keepPixels_) return Preserve(layer, tile);
+  const int index = TileIndex(tile.x / kTile, tile.y / kTile);
+  if (tileSerial_[index] == serial_) return;
+  tileSerial_[index] = serial_;
+  place_[index] = int(preserved_.size());
+  const std::uint32_t run = kRunFlag | std::uint32_t(tile.w * tile.h);
+  preserved_.push_back({index, {run, before.word()}, 2, before == after});
+}
+
 void UndoHistory::Settle(const PixelImage& layer, IntRect region) {
   if (!open_) return;
   region = region.Intersected({0, 0, width_, height_});
@@ -105,6 +119,7 @@ void UndoHistory::Settle(const PixelImage& layer, IntRect region) {
       const int index = TileIndex(tx, ty);
       if (tileSerial_[index] != serial_) continue;
       Tile& tile = preserved_[std::size_t(place_[index])];
+      if (tile.newWords >= 0) continue;  // told already
       EncodeScratch(layer, TileRect(index));
       tile.same = encoded_ == tile.data;
       tile.newWords = std::int32_t(encoded_.size());

@@ -41,6 +41,10 @@ class UndoHistory {
   void BeginStep(bool keepPixels = false);
   [[nodiscard]] bool stepOpen() const noexcept { return open_; }
   void Preserve(const PixelImage& layer, IntRect region);
+  // Preserve() for one whole tile (its rectangle within the layer) that the caller knows is all
+  // `before` now and will be all `after` when the step ends: nothing is read (other regions,
+  // or a step that keeps pixels, are preserved as usual).
+  void PreserveFlat(const PixelImage& layer, IntRect tile, Rgba before, Rgba after);
   // The preserved tiles inside `region` will not change again in this step: their new side is
   // looked at now, while the caller has it in cache, instead of when the step ends.
   void Settle(const PixelImage& layer, IntRect region);
@@ -71,7 +75,9 @@ class UndoHistory {
   // Bytes held by the kept steps (encoded tiles and their bookkeeping).
   [[nodiscard]] std::size_t bytes() const noexcept { return bytes_; }
   // Bytes held for recording beside the kept steps: the open step's plain tile copies.
-  [[nodiscard]] std::size_t workingBytes() const noexcept { return pool_.capacity() * sizeof(Rgba); }
+  [[nodiscard]] std::size_t workingBytes() const noexcept {
+    return pool_.capacity() * sizeof(Rgba);
+  }
 
  private:
   struct Tile {

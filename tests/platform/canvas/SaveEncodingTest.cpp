@@ -37,7 +37,7 @@ TEST(SaveEncoding, PngsLoadBackToTheSamePixels) {
   struct Case {
     const char* kind;
     int w, h;
-  } cases[] = {{"flat", 1200, 40}, {"empty", 700, 30},  {"noise", 97, 61}, {"bands", 1200, 90},
+  } cases[] = {{"flat", 1200, 40},  {"empty", 700, 30}, {"noise", 97, 61}, {"bands", 1200, 90},
                {"sparse", 513, 77}, {"noise", 1, 1},    {"flat", 2000, 1}, {"noise", 1, 300}};
   for (const Case& c : cases)
     for (PngCodec::Channels channels : {PngCodec::Channels::Rgba, PngCodec::Channels::Rgb}) {
@@ -94,8 +94,8 @@ TEST(SaveEncoding, ThumbnailIsTheBoxFilteredPageAsComposedPixelByPixel) {
     job.thumbnailWidth = c.w;
     job.thumbnailHeight = c.h;
     const PixelImage& paint = *job.paint;
-    const PixelImage expected = PixelImage::Downscale(
-        600, 800, c.w, c.h, c.paper, [&](int x, int y) {
+    const PixelImage expected =
+        PixelImage::Downscale(600, 800, c.w, c.h, c.paper, [&](int x, int y) {
           return PaintingCanvas::ComposePixel(c.paper, c.guide ? guide->row(y) + x : nullptr,
                                               paint.at(x, y),
                                               c.outline ? ring->row(y) + x : nullptr);

@@ -113,6 +113,45 @@ TEST(UndoHistory, OldestStepsGiveWayToTheBudgetAndTheStepLimit) {
   }
 }
 
+// Fills over whole tiles of one colour are recorded without reading them; a tile that only looks
+// flat (a pixel near the seed's colour, a page edge that cuts the tile) must still come back
+// exactly.
+TEST(UndoHistory, FillsOverFlatTilesUndoAndRedoExactly) {
+  struct Case {
+    const char* name;
+    int w, h;
+    Rgba base, odd, color;  // the page's paint, one pixel of it at (70, 70), the fill
+  } cases[] = {
+      {"blank page, opaque fill", 256, 192, {}, {}, {200, 40, 40, 255}},
+      {"a near-seed pixel inside a tile", 256, 192, {90, 90, 90, 255}, {95, 92, 90, 255},
+       {10, 200, 40, 255}},
+      {"see-through fill over paint", 256, 192, {90, 90, 90, 255}, {90, 90, 90, 255},
+       {10, 200, 40, 120}},
+      {"page edges that cut tiles", 201, 133, {90, 90, 90, 255}, {91, 90, 90, 255},
+       {10, 20, 240, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaintingCanvas canvas;
+    canvas.Open(c.w, c.h);
+    PixelImage paint(c.w, c.h, c.base);
+    paint.set(70, 70, c.odd);
+    ASSERT_TRUE(canvas.LoadPaint(paint));
+    ASSERT_TRUE(canvas.Fill(5, 5, c.color));
+    const PixelImage after = canvas.paint();
+    // Every pixel took the fill (the odd one is within the tolerance).
+    const Rgba filled = BlendOver(c.base, c.color);
+    EXPECT_EQ(after.at(c.w - 1, c.h - 1), filled);
+    EXPECT_EQ(after.at(70, 70), BlendOver(c.odd, c.color));
+    ASSERT_TRUE(canvas.Undo());
+    EXPECT_TRUE(canvas.paint() == paint);
+    ASSERT_TRUE(canvas.Redo());
+    EXPECT_TRUE(canvas.paint() == after);
+    // Filling again with the colour it has changes nothing and is no step.
+    if (c.color.a == 255) EXPECT_FALSE(canvas.Fill(5, 5, after.at(5, 5)));
+  }
+}
+
 TEST(UndoHistory, ANewStepAfterUndoDropsTheRedoSteps) {
   PaintingCanvas canvas;
   canvas.Open(256, 256);
