@@ -1,7 +1,12 @@
 // Audio costs per frame: advancing sources, mixing a device buffer, decoding a clip.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/World.hpp"
@@ -41,22 +46,78 @@ void BM_AdvanceAndMixFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AdvanceAndMixFrame)->Arg(1)->Arg(8)->Arg(32);
 
-// Decoding a 3 s 16-bit stereo 44.1 kHz WAV held in memory (a typical narration clip).
-void BM_DecodeWav16Stereo(benchmark::State& state) {
-  const std::uint32_t frames = 44100 * 3;
+// A 16-bit PCM WAV image of `frames` frames.
+std::vector<std::uint8_t> Wav16(std::uint32_t rate, std::uint16_t channels, std::uint32_t frames) {
   std::vector<std::uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,
-                                 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0,
-                                 'd', 'a', 't', 'a'};
-  const std::uint32_t size = frames * 4;
-  for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
+                                 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0};
+  auto put = [&b](std::uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  const std::uint32_t align = 2u * channels;
+  put(channels, 2);
+  put(rate, 4);
+  put(rate * align, 4);
+  put(align, 2);
+  put(16, 2);
+  b.insert(b.end(), {'d', 'a', 't', 'a'});
+  const std::uint32_t size = frames * align;
+  put(size, 4);
   for (std::uint32_t i = 0; i < size; ++i) b.push_back(static_cast<std::uint8_t>(i * 7));
+  return b;
+}
+
+// Decoding a 3 s 16-bit stereo 44.1 kHz WAV held in memory.
+void BM_DecodeWav16Stereo(benchmark::State& state) {
+  const std::vector<std::uint8_t> b = Wav16(44100, 2, 44100 * 3);
+  const auto size = static_cast<std::int64_t>(b.size() - 44);
   for (auto _ : state) {
     auto clip = AudioClip::Decode(b, "bench.wav", nullptr);
     benchmark::DoNotOptimize(clip.get());
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+  state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_DecodeWav16Stereo);
+
+// A narration clip as the build makes them (22.05 kHz mono 16-bit, 1.5 s) in a file: loading
+// reads its header only; the first play reads and decodes its samples, in the frame it starts.
+class ClipFile {
+ public:
+  ClipFile() {
+    const std::vector<std::uint8_t> b = Wav16(22050, 1, 22050 * 3 / 2);
+    std::ofstream(path_, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  }
+  ~ClipFile() { std::filesystem::remove(path_); }
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_ = std::filesystem::temp_directory_path() /
+                                ("taman-bench-clip-" + std::to_string(::getpid()) + ".wav");
+};
+
+void BM_LoadClipHeader(benchmark::State& state) {
+  const ClipFile file;
+  for (auto _ : state) {
+    auto clip = AudioClip::Load(file.path(), nullptr);
+    benchmark::DoNotOptimize(clip.get());
+  }
+}
+BENCHMARK(BM_LoadClipHeader);
+
+void BM_FirstPlayDecode(benchmark::State& state) {
+  const ClipFile file;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto clip = AudioClip::Load(file.path(), nullptr);
+    state.ResumeTiming();
+    auto samples = clip->Decoded();
+    benchmark::DoNotOptimize(samples.get());
+    state.PauseTiming();
+    samples.reset();
+    clip.reset();  // leaves the cache, so the next round decodes again
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstPlayDecode);
 
 }  // namespace

@@ -1,8 +1,11 @@
-// AudioClip: a decoded sound held as interleaved float PCM (-1..1), with its channel count and
-// sample rate. Clips are immutable once made and shared between sources and the mixer.
-// Loaded from RIFF/WAVE files (integer PCM of 8/16/24/32 bits, IEEE float of 32/64 bits).
+// AudioClip: a sound with its channel count, sample rate and length. Clips are immutable once
+// made and shared between sources and the mixer.
+// Loaded from RIFF/WAVE files (integer PCM of 8/16/24/32 bits, IEEE float of 32/64 bits). A clip
+// loaded from a file reads only the file's header at load; its samples are decoded when it is
+// first played and kept in the shared ClipCache, which drops clips not played for a while.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,10 +19,36 @@
 
 namespace taman {
 
+// Decoded samples, interleaved. 8- and 16-bit PCM stays 16-bit (the same values, half the
+// memory of floats); other formats are held as floats in -1..1.
+class ClipSamples {
+ public:
+  explicit ClipSamples(std::vector<std::int16_t> pcm) : pcm16_(std::move(pcm)) {}
+  explicit ClipSamples(std::vector<float> pcm) : float_(std::move(pcm)) {}
+
+  [[nodiscard]] bool is16Bit() const noexcept { return float_.empty(); }
+  [[nodiscard]] const std::vector<std::int16_t>& pcm16() const noexcept { return pcm16_; }
+  [[nodiscard]] const std::vector<float>& pcmFloat() const noexcept { return float_; }
+  [[nodiscard]] std::size_t size() const noexcept { return pcm16_.size() + float_.size(); }
+  [[nodiscard]] std::size_t bytes() const noexcept {
+    return pcm16_.size() * sizeof(std::int16_t) + float_.size() * sizeof(float);
+  }
+  // The scale that makes a 16-bit sample the float the file meant (x / 32768, exact).
+  static constexpr float kScale16 = 1.0f / 32768.0f;
+  [[nodiscard]] float at(std::size_t i) const noexcept {
+    return is16Bit() ? pcm16_[i] * kScale16 : float_[i];
+  }
+  [[nodiscard]] std::vector<float> ToFloats() const;
+
+ private:
+  std::vector<std::int16_t> pcm16_;
+  std::vector<float> float_;
+};
+
 class AudioClip {
  public:
-  // Reads and decodes a WAV file; on failure returns null and says in `error` what is wrong,
-  // naming the file.
+  // Reads a WAV file's header; on failure returns null and says in `error` what is wrong,
+  // naming the file. The samples are read on first use (Decoded()).
   static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file, std::string* error);
   // Decodes a WAV image held in memory; `source` names it in error messages.
   static std::shared_ptr<AudioClip> Decode(std::span<const std::uint8_t> bytes,
@@ -28,32 +57,52 @@ class AudioClip {
   // rate is not positive or the samples do not fill whole frames.
   static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved,
                                                 int channels, int sampleRate);
+  ~AudioClip();
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
 
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
   // The file the clip was read from; empty for a clip decoded from memory or made in code.
-  [[nodiscard]] const std::filesystem::path& file() const noexcept { return file_; }
+  [[nodiscard]] std::filesystem::path file() const { return file_; }
   [[nodiscard]] int channels() const noexcept { return channels_; }
   [[nodiscard]] int sampleRate() const noexcept { return sampleRate_; }
-  [[nodiscard]] std::size_t frames() const noexcept { return samples_.size() / channels_; }
-  [[nodiscard]] const std::vector<float>& samples() const noexcept { return samples_; }
+  // Known from the header: asking for the length decodes nothing.
+  [[nodiscard]] std::size_t frames() const noexcept { return frames_; }
   // Length in seconds; the double form is what playback compares against.
   [[nodiscard]] float length() const noexcept { return static_cast<float>(lengthSeconds()); }
   [[nodiscard]] double lengthSeconds() const noexcept {
     return static_cast<double>(frames()) / sampleRate_;
   }
 
+  // The samples, decoded now if they are not in memory; null when the file can no longer be
+  // read as it was at load (said once on stderr; the clip is then silent). Main thread: holding
+  // the pointer keeps the samples from being evicted while they play.
+  [[nodiscard]] std::shared_ptr<const ClipSamples> Decoded() const;
+  // The samples as floats (a copy), for tools and tests; empty when they cannot be read.
+  [[nodiscard]] std::vector<float> samples() const;
+  // True when the samples are in memory now (always for clips decoded from memory or made in
+  // code).
+  [[nodiscard]] bool resident() const;
+
  private:
-  AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate)
-      : name_(std::move(name)),
-        samples_(std::move(samples)),
-        channels_(channels),
-        sampleRate_(sampleRate) {}
+  AudioClip(std::string name, int channels, int sampleRate, std::size_t frames)
+      : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), frames_(frames) {}
+  [[nodiscard]] std::shared_ptr<const ClipSamples> ReadFile() const;
 
   std::string name_;
-  std::filesystem::path file_;
-  std::vector<float> samples_;
+  // A string, not a path: a path also keeps its parsed parts, several times the text's size,
+  // and a scene holds thousands of clips.
+  std::string file_;
   int channels_;
   int sampleRate_;
+  std::size_t frames_;
+  // Clips decoded from memory or made in code hold their samples; file clips leave them to the
+  // cache and keep what is needed to read them again.
+  std::shared_ptr<const ClipSamples> own_;
+  std::uint16_t formatTag_ = 0;
+  std::uint16_t bits_ = 0;
+  std::uint64_t dataOffset_ = 0;
+  mutable std::atomic<bool> unreadable_{false};
 };
 
 // How components hold clips: shared and read-only.

@@ -52,7 +52,7 @@ void AudioSystem::Advance(float dt) {
   for (const auto& r : sources_) {
     SoundSource& s = *r;
     s.ForEachVoice([&](const AudioClipRef& clip, double position, float gain, bool loop) {
-      next.push_back({clip, position * clip->sampleRate(), gain, loop, false});
+      next.push_back({clip, clip->Decoded(), position * clip->sampleRate(), gain, loop, false});
     });
     s.Advance(dt);
   }
@@ -74,8 +74,29 @@ void AudioSystem::Mix(float* out, std::size_t frames, int sampleRate, int channe
   for (std::size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+namespace {
+
+float ToFloat(float x) noexcept { return x; }
+// Exactly the float the 16-bit sample stood for.
+float ToFloat(std::int16_t x) noexcept { return x * ClipSamples::kScale16; }
+
+}  // namespace
+
 void AudioSystem::MixVoice(Voice& v, float* out, std::size_t frames, int sampleRate,
                            int channels) {
+  if (!v.samples) {  // a file that could not be read: silent
+    v.done = true;
+    return;
+  }
+  if (v.samples->is16Bit())
+    MixFrom(v.samples->pcm16().data(), v, out, frames, sampleRate, channels);
+  else
+    MixFrom(v.samples->pcmFloat().data(), v, out, frames, sampleRate, channels);
+}
+
+template <class Sample>
+void AudioSystem::MixFrom(const Sample* s, Voice& v, float* out, std::size_t frames,
+                          int sampleRate, int channels) {
   const AudioClip& c = *v.clip;
   const std::size_t length = c.frames();
   if (length == 0 || v.gain <= 0) {
@@ -85,7 +106,6 @@ void AudioSystem::MixVoice(Voice& v, float* out, std::size_t frames, int sampleR
   const auto len = static_cast<double>(length);
   const std::size_t cc = static_cast<std::size_t>(c.channels());
   const auto oc = static_cast<std::size_t>(channels);
-  const float* s = c.samples().data();
   const double step = static_cast<double>(c.sampleRate()) / sampleRate;
   const float gain = v.gain;
 
@@ -98,11 +118,11 @@ void AudioSystem::MixVoice(Voice& v, float* out, std::size_t frames, int sampleR
     const float t = static_cast<float>(v.cursor - static_cast<double>(i));
     // Past the last frame comes the start again (looping) or silence.
     const bool wraps = i + 1 == length;
-    const float* a = s + i * cc;
-    const float* b = wraps ? (v.loop ? s : nullptr) : a + cc;
+    const Sample* a = s + i * cc;
+    const Sample* b = wraps ? (v.loop ? s : nullptr) : a + cc;
     auto at = [&](std::size_t ch) {
-      const float x = a[ch];
-      const float y = b ? b[ch] : 0.0f;
+      const float x = ToFloat(a[ch]);
+      const float y = b ? ToFloat(b[ch]) : 0.0f;
       return x + (y - x) * t;
     };
     float* o = out + f * oc;

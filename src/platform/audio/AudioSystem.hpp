@@ -1,7 +1,8 @@
 // AudioSystem: keeps the scene's sound sources, advances them in scene time once a frame, and
 // mixes what they play for the audio device. The mix of a frame starts at the positions the
 // sources had when the frame began, so the device hears exactly the scene-time interval that
-// Advance() just covered. Headless runs never call Mix() and stay silent.
+// Advance() just covered. Headless runs never call Mix() and stay silent. A file clip's samples
+// are decoded in the first Advance() that finds it playing.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@ namespace taman {
 
 class World;
 class AudioClip;
+class ClipSamples;
 class SoundSource;
 
 class AudioSystem {
@@ -62,12 +64,17 @@ class AudioSystem {
  private:
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
+    // Held while the voice sounds, so the clip cache cannot drop them under the mixer.
+    std::shared_ptr<const ClipSamples> samples;
     double cursor = 0;  // in frames of the clip
     float gain = 1;
     bool loop = false;
     bool done = false;
   };
   static void MixVoice(Voice& v, float* out, std::size_t frames, int sampleRate, int channels);
+  template <class Sample>
+  static void MixFrom(const Sample* s, Voice& v, float* out, std::size_t frames, int sampleRate,
+                      int channels);
 
   World& world_;
   std::vector<Ref<SoundSource>> sources_;

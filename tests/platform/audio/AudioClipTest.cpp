@@ -4,8 +4,10 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "../../support/TempDir.hpp"
 #include "WavBytes.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "platform/audio/ClipCache.hpp"
 
 namespace taman {
 namespace {
@@ -43,8 +45,8 @@ std::vector<std::uint8_t> Build(const DecodeCase& c) {
   return w.Bytes();
 }
 
-TEST(AudioClipDecode, FormatsChannelsRatesAndLengths) {
-  const DecodeCase cases[] = {
+const std::vector<DecodeCase>& FormatCases() {
+  static const std::vector<DecodeCase> cases = {
       {"pcm8 mono", 1, 1, 8000, 8, 4000},
       {"pcm16 stereo", 1, 2, 44100, 16, 22050},
       {"pcm24 mono", 1, 1, 22050, 24, 2205},
@@ -56,7 +58,11 @@ TEST(AudioClipDecode, FormatsChannelsRatesAndLengths) {
       {"extensible float32 mono", 3, 1, 8000, 32, 800, true},
       {"pcm16 with chunks to skip", 1, 2, 8000, 16, 2000, false, true},
   };
-  for (const DecodeCase& c : cases) {
+  return cases;
+}
+
+TEST(AudioClipDecode, FormatsChannelsRatesAndLengths) {
+  for (const DecodeCase& c : FormatCases()) {
     SCOPED_TRACE(c.name);
     const auto bytes = Build(c);
     std::string error;
@@ -69,9 +75,10 @@ TEST(AudioClipDecode, FormatsChannelsRatesAndLengths) {
     EXPECT_DOUBLE_EQ(clip->lengthSeconds(), static_cast<double>(c.frames) / c.rate);
     EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(c.frames) / static_cast<float>(c.rate));
     const auto want = Pattern(c.frames * c.channels);
-    ASSERT_EQ(clip->samples().size(), want.size());
+    const std::vector<float> got = clip->samples();
+    ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i)
-      ASSERT_EQ(clip->samples()[i], static_cast<float>(want[i])) << "sample " << i;
+      ASSERT_EQ(got[i], static_cast<float>(want[i])) << "sample " << i;
   }
 }
 
@@ -95,11 +102,17 @@ TEST(AudioClipDecode, IntegerScalingReachesFullScale) {
     auto clip = AudioClip::Decode(bytes, "x.wav", &error);
     ASSERT_TRUE(clip) << error;
     ASSERT_EQ(clip->frames(), 1u);
-    EXPECT_FLOAT_EQ(clip->samples()[0], c.want);
+    EXPECT_FLOAT_EQ(clip->samples().at(0), c.want);
   }
 }
 
-TEST(AudioClipDecode, BrokenFilesAreRefusedWithTheReason) {
+struct BrokenCase {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  const char* says;
+};
+
+std::vector<BrokenCase> BrokenCases() {
   const auto fmt16 = WavBytes::Fmt(1, 1, 8000, 16);
   const std::vector<std::uint8_t> samples(64, 0);
   std::vector<std::uint8_t> text{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!'};
@@ -107,11 +120,7 @@ TEST(AudioClipDecode, BrokenFilesAreRefusedWithTheReason) {
   std::memcpy(avi.data() + 8, "AVI ", 4);
   auto cut = WavBytes().Chunk("fmt ", fmt16).Chunk("data", samples).Bytes();
   cut.resize(cut.size() - 10);
-  struct Case {
-    const char* name;
-    std::vector<std::uint8_t> bytes;
-    const char* says;
-  } cases[] = {
+  return {
       {"empty", {}, "not a WAV file"},
       {"text", text, "not a WAV file"},
       {"RIFF of another kind", avi, "not a WAV file"},
@@ -137,7 +146,10 @@ TEST(AudioClipDecode, BrokenFilesAreRefusedWithTheReason) {
       {"block align off", WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 2, 8000, 16, 2)).Chunk("data", samples).Bytes(),
        "block align 2 does not match 2 channels of 16-bit samples"},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(AudioClipDecode, BrokenFilesAreRefusedWithTheReason) {
+  for (const BrokenCase& c : BrokenCases()) {
     SCOPED_TRACE(c.name);
     std::string error;
     EXPECT_FALSE(AudioClip::Decode(c.bytes, "audio/bad.wav", &error));
@@ -196,6 +208,132 @@ TEST(AudioClipLoad, ReadsAFileAndNamesItInErrors) {
   EXPECT_FALSE(AudioClip::Load(dir / "missing.wav", &error));
   EXPECT_EQ(error, (dir / "missing.wav").string() + ": cannot open the file");
   std::filesystem::remove_all(dir);
+}
+
+void WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file clip reads its header at load and its samples when first asked for them; what it then
+// holds is what decoding the whole file at once gives, 16-bit where the file is 8- or 16-bit.
+TEST(AudioClipLoad, SamplesAreReadOnFirstUseAndMatchDecodingAtOnce) {
+  testkit::TempDir dir("taman-clip");
+  for (const DecodeCase& c : FormatCases()) {
+    SCOPED_TRACE(c.name);
+    const auto bytes = Build(c);
+    const auto file = dir / "beep.wav";
+    WriteFile(file, bytes);
+    std::string error;
+    auto clip = AudioClip::Load(file, &error);
+    ASSERT_TRUE(clip) << error;
+    // Everything a player times itself by is known before any sample is read.
+    EXPECT_FALSE(clip->resident());
+    EXPECT_EQ(clip->channels(), c.channels);
+    EXPECT_EQ(clip->sampleRate(), static_cast<int>(c.rate));
+    EXPECT_EQ(clip->frames(), c.frames);
+    EXPECT_DOUBLE_EQ(clip->lengthSeconds(), static_cast<double>(c.frames) / c.rate);
+    EXPECT_FALSE(clip->resident());
+
+    const auto eager = AudioClip::Decode(bytes, "beep.wav", &error);
+    ASSERT_TRUE(eager) << error;
+    const auto decoded = clip->Decoded();
+    ASSERT_TRUE(decoded);
+    EXPECT_TRUE(clip->resident());
+    const bool narrow = c.tag == 1 && c.bits <= 16;
+    EXPECT_EQ(decoded->is16Bit(), narrow);
+    EXPECT_EQ(decoded->bytes(), c.frames * c.channels * (narrow ? 2 : 4));
+    const std::vector<float> lazy = clip->samples();
+    EXPECT_EQ(lazy, eager->samples());
+    const auto want = Pattern(c.frames * c.channels);
+    ASSERT_EQ(lazy.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+      ASSERT_EQ(lazy[i], static_cast<float>(want[i])) << "sample " << i;
+  }
+}
+
+// Read from disk, a broken file is refused at load with the same words as from memory, naming
+// the file, however it is cut.
+TEST(AudioClipLoad, BrokenFilesAreRefusedAtLoadNamingTheFile) {
+  testkit::TempDir dir("taman-clip");
+  const auto file = dir / "bad.wav";
+  for (const BrokenCase& c : BrokenCases()) {
+    SCOPED_TRACE(c.name);
+    WriteFile(file, c.bytes);
+    std::string fromFile;
+    std::string fromMemory;
+    EXPECT_FALSE(AudioClip::Load(file, &fromFile));
+    EXPECT_FALSE(AudioClip::Decode(c.bytes, file.string(), &fromMemory));
+    EXPECT_EQ(fromFile, fromMemory);
+    EXPECT_EQ(fromFile.rfind(file.string() + ": ", 0), 0u) << fromFile;
+  }
+  const auto full = Build({"stereo with extras", 1, 2, 8000, 24, 5, false, true});
+  for (std::size_t n = 0; n < full.size(); ++n) {
+    WriteFile(file, std::vector<std::uint8_t>(full.begin(), full.begin() + static_cast<long>(n)));
+    std::string error;
+    EXPECT_FALSE(AudioClip::Load(file, &error)) << n << " bytes";
+    EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << n << " bytes: " << error;
+  }
+}
+
+// The samples are read where the header said they were: a file changed or removed since the
+// load gives silence, not another file's sound read as this one.
+TEST(AudioClipLoad, AFileChangedSinceLoadIsNotMisread) {
+  testkit::TempDir dir("taman-clip");
+  const auto file = dir / "kata.wav";
+  auto make = [](std::size_t frames) {
+    return WavBytes()
+        .Chunk("fmt ", WavBytes::Fmt(1, 1, 8000, 16))
+        .Chunk("data", WavBytes::Encode(Pattern(frames), 1, 16))
+        .Bytes();
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> after;  // empty: the file is removed
+  } cases[] = {
+      {"longer", make(200)},
+      {"another format", WavBytes()
+                             .Chunk("fmt ", WavBytes::Fmt(1, 2, 8000, 16))
+                             .Chunk("data", WavBytes::Encode(Pattern(200), 1, 16))
+                             .Bytes()},
+      {"broken", {'R', 'I', 'F', 'F'}},
+      {"removed", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(file, make(100));
+    std::string error;
+    auto clip = AudioClip::Load(file, &error);
+    ASSERT_TRUE(clip) << error;
+    if (c.after.empty())
+      std::filesystem::remove(file);
+    else
+      WriteFile(file, c.after);
+    EXPECT_FALSE(clip->Decoded());
+    EXPECT_TRUE(clip->samples().empty());
+    EXPECT_EQ(clip->frames(), 100u);  // still what it was loaded as
+  }
+  // Rewritten with the same sound, it still plays.
+  WriteFile(file, make(100));
+  auto clip = AudioClip::Load(file, nullptr);
+  ASSERT_TRUE(clip);
+  WriteFile(file, make(100));
+  EXPECT_EQ(clip->samples().size(), 100u);
+}
+
+// The cache keeps a clip's samples only while the clip lives.
+TEST(AudioClipLoad, AClipGoneTakesItsSamplesFromTheCache) {
+  testkit::TempDir dir("taman-clip");
+  const auto file = dir / "pop.wav";
+  WriteFile(file, Build({"pcm16 stereo", 1, 2, 8000, 16, 1000}));
+  ClipCache& cache = ClipCache::Shared();
+  const std::size_t before = cache.bytes();
+  auto clip = AudioClip::Load(file, nullptr);
+  ASSERT_TRUE(clip);
+  ASSERT_TRUE(clip->Decoded());
+  EXPECT_EQ(cache.bytes(), before + 4000);
+  clip.reset();
+  EXPECT_EQ(cache.bytes(), before);
 }
 
 TEST(AudioClipFromSamples, RejectsSamplesThatDoNotFillFrames) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
 #include <vector>
 
+#include "../../support/TempDir.hpp"
+#include "WavBytes.hpp"
 #include "platform/World.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/ClipCache.hpp"
 #include "platform/audio/SoundSource.hpp"
 
 namespace taman {
@@ -137,6 +142,98 @@ TEST(AudioMix, ClipsEndOrWrapInsideTheBuffer) {
     const float ramp = (i % 4) * 0.25f;
     ASSERT_FLOAT_EQ(out[i], ramp + (i < 10 ? 0.2f : 0.0f)) << i;
   }
+}
+
+// A tone as a WAV file of `bits`-bit PCM, and the floats its samples stand for (what a clip
+// held before samples were kept 16-bit).
+struct ToneFile {
+  std::filesystem::path file;
+  std::vector<float> floats;
+};
+ToneFile WriteTone(const std::filesystem::path& file, std::uint16_t bits, int channels, int rate,
+                   std::size_t frames) {
+  std::vector<double> v(frames * static_cast<std::size_t>(channels));
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = 0.8 * std::sin(0.05 * static_cast<double>(i));
+  const auto bytes = test::WavBytes()
+                         .Chunk("fmt ", test::WavBytes::Fmt(1, static_cast<std::uint16_t>(channels),
+                                                            static_cast<std::uint32_t>(rate), bits))
+                         .Chunk("data", test::WavBytes::Encode(v, 1, bits))
+                         .Bytes();
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ToneFile t{file, {}};
+  const std::uint8_t* data = bytes.data() + 44;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    t.floats.push_back(bits == 8 ? (static_cast<int>(data[i]) - 128) / 128.0f
+                                 : static_cast<std::int16_t>(data[2 * i] | (data[2 * i + 1] << 8)) /
+                                       32768.0f);
+  }
+  return t;
+}
+
+// A clip read from a file and kept 16-bit sounds exactly as the same samples held as floats:
+// through resampling, looping and every channel mapping.
+TEST(AudioMix, SixteenBitClipsSoundExactlyAsTheirFloats) {
+  testkit::TempDir dir("taman-mix");
+  struct Case {
+    const char* name;
+    std::uint16_t bits;
+    int channels, rate;
+    bool loop;
+    int outRate, outChannels;
+  } cases[] = {
+      {"16-bit mono to stereo, up-sampled", 16, 1, 22050, false, 48000, 2},
+      {"16-bit stereo to mono, looping", 16, 2, 44100, true, 44100, 1},
+      {"8-bit stereo to stereo, down-sampled", 8, 2, 16000, false, 8000, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ToneFile tone = WriteTone(dir / "tone.wav", c.bits, c.channels, c.rate, 3000);
+    std::string error;
+    AudioClipRef file = AudioClip::Load(tone.file, &error);
+    ASSERT_TRUE(file) << error;
+    World a, b;
+    Play(a, file, 0.7f, c.loop);
+    Play(b, AudioClip::FromSamples("f", tone.floats, c.channels, c.rate), 0.7f, c.loop);
+    for (int frame = 0; frame < 12; ++frame) {  // 0.24 s: past the end of the 3000 frames
+      a.Step(0.02f);
+      b.Step(0.02f);
+      const auto n = static_cast<std::size_t>(c.outRate / 50);
+      ASSERT_EQ(Mix(a, n, c.outRate, c.outChannels), Mix(b, n, c.outRate, c.outChannels))
+          << "frame " << frame;
+    }
+  }
+}
+
+// The cache never takes the samples of a clip that is sounding, even with no room at all; once
+// it has ended they may go, and it is read again when played again.
+TEST(AudioMix, APlayingClipIsNotEvicted) {
+  testkit::TempDir dir("taman-mix");
+  ClipCache& cache = ClipCache::Shared();
+  const std::size_t limit = cache.limit();
+  cache.SetLimit(0);
+  const ToneFile one = WriteTone(dir / "one.wav", 16, 1, 8000, 800);
+  const ToneFile two = WriteTone(dir / "two.wav", 16, 1, 8000, 800);
+  AudioClipRef a = AudioClip::Load(one.file, nullptr);
+  AudioClipRef b = AudioClip::Load(two.file, nullptr);
+  ASSERT_TRUE(a && b);
+  World w;
+  SoundSource& s = Play(w, a);
+  EXPECT_FALSE(a->resident());  // not read until the frame that plays it
+  w.Step(0.01f);
+  EXPECT_TRUE(a->resident());
+  EXPECT_FALSE(b->samples().empty());  // reading another clip trims the cache
+  EXPECT_TRUE(a->resident());
+  const auto heard = Mix(w, 80, 8000, 1);
+  for (std::size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], one.floats[i]) << i;
+  s.Stop();
+  w.Step(0.01f);
+  EXPECT_FALSE(b->samples().empty());
+  EXPECT_FALSE(a->resident());
+  s.Play();
+  w.Step(0.01f);
+  EXPECT_EQ(Mix(w, 80, 8000, 1)[1], one.floats[1]);
+  cache.SetLimit(limit);
 }
 
 TEST(AudioMix, SilentWithNothingPlaying) {

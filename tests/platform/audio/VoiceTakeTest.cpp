@@ -93,8 +93,10 @@ TEST(VoiceTake, TheWavReadsBackAsTheSamplesAndReplacesAnOldOneWhole) {
   EXPECT_EQ(clip->channels(), 1);
   EXPECT_EQ(clip->sampleRate(), kRate);
   ASSERT_EQ(clip->frames(), samples.size());
+  const std::vector<float> read = clip->samples();
+  ASSERT_EQ(read.size(), samples.size());
   for (std::size_t i = 0; i < samples.size(); ++i)
-    ASSERT_NEAR(clip->samples()[i], samples[i], 1.0f / 32767) << i;
+    ASSERT_NEAR(read[i], samples[i], 1.0f / 32767) << i;
   int files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "kata")) ++files;
   EXPECT_EQ(files, 1) << "no temporary is left beside the recording";
@@ -102,8 +104,10 @@ TEST(VoiceTake, TheWavReadsBackAsTheSamplesAndReplacesAnOldOneWhole) {
   ASSERT_TRUE(WriteWav16(file, {1.5f, -1.5f}, kRate, &error));
   const auto loud = AudioClip::Load(file, &error);
   ASSERT_TRUE(loud) << error;
-  EXPECT_GT(loud->samples()[0], 0.99f);
-  EXPECT_LT(loud->samples()[1], -0.99f);
+  const std::vector<float> clipped = loud->samples();
+  ASSERT_EQ(clipped.size(), 2u);
+  EXPECT_GT(clipped[0], 0.99f);
+  EXPECT_LT(clipped[1], -0.99f);
   fs::remove_all(dir);
 }
 
