@@ -82,11 +82,10 @@ TEST_P(PageStrip, OffersEveryPageOfTheMenuOnceAndClosesOnEachTap) {
   EXPECT_EQ(stripPages, menuPages) << c.book << "'s strip and " << c.menu << " list other pages";
 }
 
-INSTANTIATE_TEST_SUITE_P(Books, PageStrip,
-                         ::testing::Values(StripCase{"menu mewarna", "IconMewarnaButtonController",
-                                                     "buku mewarna"},
-                                           StripCase{"menu menulis", "IconMenulisButtonController",
-                                                     "buku menulis"}));
+INSTANTIATE_TEST_SUITE_P(
+    Books, PageStrip,
+    ::testing::Values(StripCase{"menu mewarna", "IconMewarnaButtonController", "buku mewarna"},
+                      StripCase{"menu menulis", "IconMenulisButtonController", "buku menulis"}));
 
 }  // namespace
 }  // namespace taman::colouringtest
