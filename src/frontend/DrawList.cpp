@@ -77,8 +77,10 @@ void DrawList::Texture(SDL_Texture* texture, const Quad& q, Color color, bool fl
   Command c;
   c.kind = Command::Kind::Texture;
   c.texture = texture;
-  c.dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
   c.angle = q.angle();
+  c.dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+  if (snap_ && c.angle == 0)
+    c.dst = {std::trunc(c.dst.x), std::trunc(c.dst.y), std::trunc(w), std::trunc(h)};
   int flip = SDL_FLIP_NONE;
   if (flipX) flip ^= SDL_FLIP_HORIZONTAL;
   if (flipY != q.mirrored()) flip ^= SDL_FLIP_VERTICAL;
@@ -301,13 +303,15 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) noexcept {
 }
 long long Area(const SDL_Rect& r) noexcept { return static_cast<long long>(r.w) * r.h; }
 
-// Joins rectangles that touch, then the pairs whose union wastes least, down to `most`.
+// Joins rectangles that touch where the union costs no more pixels than the two apart, then the
+// pairs whose union wastes least, down to `most`.
 void Merge(std::vector<SDL_Rect>& rects, std::size_t most) {
   for (bool joined = true; joined;) {
     joined = false;
     for (std::size_t i = 0; i < rects.size() && !joined; ++i)
       for (std::size_t j = i + 1; j < rects.size(); ++j)
-        if (Touch(rects[i], rects[j])) {
+        if (Touch(rects[i], rects[j]) &&
+            Area(Union(rects[i], rects[j])) <= Area(rects[i]) + Area(rects[j])) {
           rects[i] = Union(rects[i], rects[j]);
           rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
           joined = true;
@@ -384,8 +388,38 @@ bool DrawList::Damage(const DrawList& before, std::vector<SDL_Rect>& rects) cons
   return true;
 }
 
+bool DrawList::Covers(std::size_t i, const SDL_Rect& area) const noexcept {
+  const Command& c = commands_[i];
+  if (c.kind == Command::Kind::Clear) return Inside(area, c.rect);
+  if (c.kind != Command::Kind::Texture || c.angle != 0 || c.color.a < 255) return false;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  int w = 0, h = 0;
+  if (SDL_GetTextureBlendMode(c.texture, &mode) != 0 || mode != SDL_BLENDMODE_NONE ||
+      SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0)
+    return false;
+  // Only a 1:1 copy in whole pixels is known to fill its rectangle exactly.
+  const SDL_Rect d{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), w, h};
+  return c.dst.x == static_cast<float>(d.x) && c.dst.y == static_cast<float>(d.y) &&
+         c.dst.w == static_cast<float>(w) && c.dst.h == static_cast<float>(h) && Inside(area, d);
+}
+
 void DrawList::ExecuteIn(SDL_Renderer* r, const SDL_Rect& area) const {
-  const SDL_Rect* clip = nullptr;
+  // What lies under the last command that paints all of `area` (within its clip) is not drawn.
+  std::size_t from = 0;
+  const Command* fromClip = nullptr;
+  {
+    const Command* clip = nullptr;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+      const Command& c = commands_[i];
+      if (c.kind == Command::Kind::Clip) {
+        clip = c.rect.w > 0 ? &c : nullptr;
+      } else if ((!clip || Inside(area, clip->rect)) && Covers(i, area)) {
+        from = i;
+        fromClip = clip;
+      }
+    }
+  }
+  const SDL_Rect* clip = fromClip ? &fromClip->rect : nullptr;
   const auto applyClip = [&] {
     SDL_Rect cut{};
     if (!clip) {
@@ -398,7 +432,7 @@ void DrawList::ExecuteIn(SDL_Renderer* r, const SDL_Rect& area) const {
     SDL_RenderSetClipRect(r, &cut);
   };
   applyClip();
-  for (std::size_t i = 0; i < commands_.size(); ++i) {
+  for (std::size_t i = from; i < commands_.size(); ++i) {
     const Command& c = commands_[i];
     if (c.kind == Command::Kind::Clip) {
       clip = c.rect.w > 0 ? &c.rect : nullptr;

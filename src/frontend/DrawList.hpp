@@ -48,6 +48,10 @@ class DrawList {
   };
 
   void Reset(int width, int height);
+  // For SDL's software renderer, which cuts an unturned copy's rectangle to whole pixels (toward
+  // zero): such copies are kept in whole pixels, so a move of less than a pixel is no change.
+  // Kept across Reset.
+  void SnapToPixels(bool on) noexcept { snap_ = on; }
   [[nodiscard]] int width() const noexcept { return width_; }
   [[nodiscard]] int height() const noexcept { return height_; }
 
@@ -87,8 +91,11 @@ class DrawList {
   // Whether clipping command i to a rectangle that cuts it may change its pixels inside: SDL's
   // scaled copy rounds its source rectangle from the clipped destination.
   [[nodiscard]] bool ClipSensitive(std::size_t i) const noexcept;
+  // Whether command i paints every pixel of `area` without looking at what is under it.
+  [[nodiscard]] bool Covers(std::size_t i, const SDL_Rect& area) const noexcept;
 
   int width_ = 0, height_ = 0;
+  bool snap_ = false;
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
 };

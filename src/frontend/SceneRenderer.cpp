@@ -14,7 +14,17 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, DevLog* log)
       pictures_(renderer, log),
       texts_(renderer, shaper_),
       paintings_(renderer),
-      rasters_(renderer) {}
+      rasters_(renderer) {
+  SDL_RendererInfo info{};
+  const bool software =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  UseSnapping(software);
+}
+
+void SceneRenderer::UseSnapping(bool on) noexcept {
+  next_.SnapToPixels(on);
+  drawn_.SnapToPixels(on);
+}
 
 SceneRenderer::~SceneRenderer() {
   if (snapshot_) SDL_DestroyTexture(snapshot_);

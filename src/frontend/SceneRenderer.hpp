@@ -49,6 +49,9 @@ class SceneRenderer {
   // Whether a frame may redraw only its damaged rectangles (on by default). Only for a target
   // that keeps its pixels from one frame to the next.
   void UseDamage(bool on) noexcept { damageDrawing_ = on; }
+  // Whether unturned copies are kept in whole pixels as the software renderer draws them (on for
+  // a software renderer): a move of less than a pixel is then no change.
+  void UseSnapping(bool on) noexcept;
   // The next frame is drawn whole (the target lost its pixels).
   void Invalidate() noexcept { invalid_ = true; }
   // What the last Draw changed: the whole target, or only damage().

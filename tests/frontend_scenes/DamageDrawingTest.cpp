@@ -1,7 +1,8 @@
 // Drawing only the damaged rectangles of a frame gives the same pixels as drawing it whole: every
 // shipped scene runs twice from the same seed and input, one drawn as the window draws (each
-// changed frame redraws only what changed, over what the last frame left), the other drawn whole
-// now and then, and the two pictures are compared.
+// changed frame redraws only what changed, over what the last frame left; copies kept in whole
+// pixels, so a move of less than a pixel is no change), the other drawn whole every frame from
+// the positions as they are, and the two pictures are compared, also while things move.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ struct SceneRun {
 };
 
 // The scene run as the window runs it: a frame that changed is drawn, by its damage where that
-// pays (or whole, each time).
+// pays; or every frame drawn whole.
 SceneRun RunScene(const std::string& name, bool damage, const std::filesystem::path& paintings) {
   SceneRun run;
   // Each run paints on fresh pages: a painting saved by the first would show in the second.
@@ -131,11 +132,12 @@ SceneRun RunScene(const std::string& name, bool damage, const std::filesystem::p
   t.scene = std::make_unique<SceneRenderer>(t.renderer, nullptr);
   t.scene->UseDamage(damage);
   t.scene->UseSnapshots(damage);
+  t.scene->UseSnapping(damage);
   for (int frame = 0; frame < 200; ++frame) {
     Feed(*world, frame);
     world->Step(kDt);
     const bool changed = t.scene->Prepare(*world, kWidth, kHeight);
-    if (changed) t.scene->Draw();
+    if (changed || !damage) t.scene->Draw();
     run.changed.push_back(changed);
     if (frame % 10 != 9) continue;
     SDL_RenderFlush(t.renderer);
@@ -163,8 +165,13 @@ TEST(DamageDrawing, EveryShippedSceneDrawsTheSamePixelsAsWholeFrames) {
     const SceneRun damaged = RunScene(name, true, paintings);
     const SceneRun whole = RunScene(name, false, paintings);
     ASSERT_FALSE(whole.pictures.empty()) << "the scene does not load";
-    ASSERT_EQ(damaged.changed, whole.changed);
     ASSERT_EQ(damaged.scenes, whole.scenes);
+    // Whole pixels only ever hide a change of less than a pixel, never make one.
+    ASSERT_EQ(damaged.changed.size(), whole.changed.size());
+    for (std::size_t f = 0; f < whole.changed.size(); ++f)
+      if (damaged.changed[f]) {
+        ASSERT_TRUE(whole.changed[f]) << "frame " << f;
+      }
     for (std::size_t i = 0; i < whole.pictures.size(); ++i) {
       const Difference diff = Compare(damaged.pictures[i], whole.pictures[i]);
       if (diff.pixels > 0) {
