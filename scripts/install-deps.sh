@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox fonts-sil-andika fonts-sil-scheherazade
   xvfb xauth xdotool x11-utils
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   desktop-file-utils appstream lintian groff-base
 )
 missing=()
