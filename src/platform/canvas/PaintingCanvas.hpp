@@ -10,12 +10,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.hpp"
 #include "platform/canvas/Brush.hpp"
+#include "platform/canvas/ChangedTiles.hpp"
 #include "platform/canvas/FloodFill.hpp"
-#include "platform/canvas/PaintingJournal.hpp"
 #include "platform/canvas/PixelImage.hpp"
 #include "platform/canvas/StrokePainter.hpp"
 #include "platform/canvas/UndoHistory.hpp"
