@@ -48,8 +48,8 @@ BENCHMARK(BM_AdvanceAndMixFrame)->Arg(1)->Arg(8)->Arg(32);
 
 // A 16-bit PCM WAV image of `frames` frames.
 std::vector<std::uint8_t> Wav16(std::uint32_t rate, std::uint16_t channels, std::uint32_t frames) {
-  std::vector<std::uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E',
-                                 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0};
+  std::vector<std::uint8_t> b = {'R', 'I', 'F', 'F', 0,   0,  0, 0, 'W', 'A', 'V',
+                                 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,   1,   0};
   auto put = [&b](std::uint32_t v, int n) {
     for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   };

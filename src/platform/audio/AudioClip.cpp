@@ -122,7 +122,7 @@ class WavHeader {
           dataOffset_ = pos;
           dataSize_ = size;
         }
-      }  // everything else (LIST, fact, cue, ...) is skipped
+      }                           // everything else (LIST, fact, cue, ...) is skipped
       pos += size + (size & 1u);  // chunks are padded to even sizes
     }
     return true;
@@ -163,8 +163,8 @@ class WavHeader {
     if (f.rate > kMaxSampleRate)
       return Fail("sample rate " + std::to_string(f.rate) + " Hz is above " +
                   std::to_string(kMaxSampleRate) + " Hz");
-    const bool pcm = f.tag == kFormatPcm &&
-                     (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+    const bool pcm =
+        f.tag == kFormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     const bool flt = f.tag == kFormatFloat && (f.bits == 32 || f.bits == 64);
     if (!pcm && !flt) {
       const char* kind = f.tag == kFormatPcm ? "integer PCM" : f.tag == kFormatFloat ? "float" : "";
@@ -223,9 +223,8 @@ std::shared_ptr<const ClipSamples> Convert(const std::uint8_t* p, std::uint16_t 
     for (std::size_t i = 0; i < n; ++i) {
       const std::uint8_t* s = p + 3 * i;
       // Place the 24 bits at the top of an int32 so the sign comes along.
-      const auto v = static_cast<std::int32_t>((std::uint32_t{s[0]} << 8) |
-                                               (std::uint32_t{s[1]} << 16) |
-                                               (std::uint32_t{s[2]} << 24));
+      const auto v = static_cast<std::int32_t>(
+          (std::uint32_t{s[0]} << 8) | (std::uint32_t{s[1]} << 16) | (std::uint32_t{s[2]} << 24));
       out[i] = static_cast<float>(v / 2147483648.0);
     }
   } else {  // 32-bit integer
@@ -295,10 +294,9 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes
   };
   const std::optional<WavLayout> layout = WavHeader(bytes.size(), read, source, error).Read();
   if (!layout) return nullptr;
-  std::shared_ptr<AudioClip> clip(new AudioClip(std::filesystem::path(source).stem().string(),
-                                                layout->fmt.channels,
-                                                static_cast<int>(layout->fmt.rate),
-                                                layout->frames));
+  std::shared_ptr<AudioClip> clip(
+      new AudioClip(std::filesystem::path(source).stem().string(), layout->fmt.channels,
+                    static_cast<int>(layout->fmt.rate), layout->frames));
   clip->own_ = Convert(bytes.data() + layout->dataOffset, layout->fmt.tag, layout->fmt.bits,
                        layout->frames * layout->fmt.channels);
   return clip;
@@ -342,9 +340,9 @@ std::shared_ptr<const ClipSamples> AudioClip::ReadFile() const {
                  WavHeader(bytes.size, bytes.Reader(), file_, &error).Read()) {
     // The header read at load says where the samples are; a file rewritten since then is not
     // read as if it were the old one.
-    if (now->fmt.tag != formatTag_ || now->fmt.bits != bits_ ||
-        now->fmt.channels != channels_ || static_cast<int>(now->fmt.rate) != sampleRate_ ||
-        now->frames != frames_ || now->dataOffset != dataOffset_) {
+    if (now->fmt.tag != formatTag_ || now->fmt.bits != bits_ || now->fmt.channels != channels_ ||
+        static_cast<int>(now->fmt.rate) != sampleRate_ || now->frames != frames_ ||
+        now->dataOffset != dataOffset_) {
       error = file_ + ": changed since it was loaded";
     } else {
       const std::size_t n = frames_ * static_cast<std::size_t>(channels_);

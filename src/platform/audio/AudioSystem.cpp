@@ -30,8 +30,8 @@ std::size_t AudioSystem::sourceCount() const {
 }
 
 std::size_t AudioSystem::playingCount() const {
-  return static_cast<std::size_t>(std::count_if(
-      sources_.begin(), sources_.end(), [](const auto& r) { return r && r->isPlaying(); }));
+  return static_cast<std::size_t>(std::count_if(sources_.begin(), sources_.end(),
+                                                [](const auto& r) { return r && r->isPlaying(); }));
 }
 
 std::vector<AudioSystem::Sounding> AudioSystem::NowSounding() const {
@@ -82,8 +82,7 @@ float ToFloat(std::int16_t x) noexcept { return x * ClipSamples::kScale16; }
 
 }  // namespace
 
-void AudioSystem::MixVoice(Voice& v, float* out, std::size_t frames, int sampleRate,
-                           int channels) {
+void AudioSystem::MixVoice(Voice& v, float* out, std::size_t frames, int sampleRate, int channels) {
   if (!v.samples) {  // a file that could not be read: silent
     v.done = true;
     return;
@@ -95,8 +94,8 @@ void AudioSystem::MixVoice(Voice& v, float* out, std::size_t frames, int sampleR
 }
 
 template <class Sample>
-void AudioSystem::MixFrom(const Sample* s, Voice& v, float* out, std::size_t frames,
-                          int sampleRate, int channels) {
+void AudioSystem::MixFrom(const Sample* s, Voice& v, float* out, std::size_t frames, int sampleRate,
+                          int channels) {
   const AudioClip& c = *v.clip;
   const std::size_t length = c.frames();
   if (length == 0 || v.gain <= 0) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "../../support/TempDir.hpp"
 #include "WavBytes.hpp"
@@ -97,7 +97,8 @@ TEST(AudioClipDecode, IntegerScalingReachesFullScale) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bits);
-    auto bytes = WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 1, 8000, c.bits)).Chunk("data", c.data).Bytes();
+    auto bytes =
+        WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 1, 8000, c.bits)).Chunk("data", c.data).Bytes();
     std::string error;
     auto clip = AudioClip::Decode(bytes, "x.wav", &error);
     ASSERT_TRUE(clip) << error;
@@ -125,25 +126,39 @@ std::vector<BrokenCase> BrokenCases() {
       {"text", text, "not a WAV file"},
       {"RIFF of another kind", avi, "not a WAV file"},
       {"data cut short", cut, "truncated: chunk 'data' declares 64 bytes but only 54 follow"},
-      {"cut inside a chunk header", WavBytes().Chunk("fmt ", fmt16).Raw({'d', 'a', 't', 'a', 64}).Bytes(),
+      {"cut inside a chunk header",
+       WavBytes().Chunk("fmt ", fmt16).Raw({'d', 'a', 't', 'a', 64}).Bytes(),
        "truncated: 5 stray bytes where a chunk header should be"},
       {"no data", WavBytes().Chunk("fmt ", fmt16).Chunk("LIST", {1, 2}).Bytes(), "no 'data' chunk"},
       {"no fmt", WavBytes().Chunk("data", samples).Bytes(), "no 'fmt ' chunk"},
       {"fmt too short", WavBytes().Chunk("fmt ", {1, 0, 1, 0}).Chunk("data", samples).Bytes(),
        "'fmt ' chunk is 4 bytes"},
-      {"12-bit PCM", WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 1, 8000, 12, 2)).Chunk("data", samples).Bytes(),
+      {"12-bit PCM",
+       WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 1, 8000, 12, 2)).Chunk("data", samples).Bytes(),
        "unsupported sample format: integer PCM, 12-bit"},
-      {"ADPCM", WavBytes().Chunk("fmt ", WavBytes::Fmt(2, 1, 8000, 4, 1)).Chunk("data", samples).Bytes(),
+      {"ADPCM",
+       WavBytes().Chunk("fmt ", WavBytes::Fmt(2, 1, 8000, 4, 1)).Chunk("data", samples).Bytes(),
        "unsupported sample format: format tag 2"},
-      {"zero channels", WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 0, 8000, 16)).Chunk("data", samples).Bytes(),
+      {"zero channels",
+       WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 0, 8000, 16)).Chunk("data", samples).Bytes(),
        "0 channels"},
-      {"zero rate", WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 1, 0, 16)).Chunk("data", samples).Bytes(),
+      {"zero rate",
+       WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 1, 0, 16)).Chunk("data", samples).Bytes(),
        "sample rate 0"},
-      {"rate past int", WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 1, 2147483648u, 16)).Chunk("data", samples).Bytes(),
+      {"rate past int",
+       WavBytes()
+           .Chunk("fmt ", WavBytes::Fmt(1, 1, 2147483648u, 16))
+           .Chunk("data", samples)
+           .Bytes(),
        "sample rate 2147483648 Hz is above"},
-      {"rate of all ones", WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 1, 0xFFFFFFFFu, 16)).Chunk("data", samples).Bytes(),
+      {"rate of all ones",
+       WavBytes()
+           .Chunk("fmt ", WavBytes::Fmt(1, 1, 0xFFFFFFFFu, 16))
+           .Chunk("data", samples)
+           .Bytes(),
        "sample rate 4294967295 Hz is above"},
-      {"block align off", WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 2, 8000, 16, 2)).Chunk("data", samples).Bytes(),
+      {"block align off",
+       WavBytes().Chunk("fmt ", WavBytes::Fmt(1, 2, 8000, 16, 2)).Chunk("data", samples).Bytes(),
        "block align 2 does not match 2 channels of 16-bit samples"},
   };
 }
@@ -185,16 +200,17 @@ TEST(AudioClipDecode, TrailingJunkAfterTheAudioIsTolerated) {
 }
 
 TEST(AudioClipLoad, ReadsAFileAndNamesItInErrors) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("taman_audio_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("taman_audio_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto good = dir / "ding.wav";
   const auto bytes = WavBytes()
                          .Chunk("fmt ", WavBytes::Fmt(1, 1, 4000, 16))
                          .Chunk("data", WavBytes::Encode(Pattern(1000), 1, 16))
                          .Bytes();
-  std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(good, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   std::ofstream(dir / "notes.wav") << "not audio at all";
 
   std::string error;
@@ -212,7 +228,8 @@ TEST(AudioClipLoad, ReadsAFileAndNamesItInErrors) {
 
 void WriteFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 // A file clip reads its header at load and its samples when first asked for them; what it then

@@ -160,7 +160,8 @@ ToneFile WriteTone(const std::filesystem::path& file, std::uint16_t bits, int ch
                          .Chunk("data", test::WavBytes::Encode(v, 1, bits))
                          .Bytes();
   std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   ToneFile t{file, {}};
   const std::uint8_t* data = bytes.data() + 44;
   for (std::size_t i = 0; i < v.size(); ++i) {

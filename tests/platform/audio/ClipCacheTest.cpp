@@ -34,6 +34,7 @@ std::shared_ptr<const ClipSamples> Samples(std::size_t bytes) {
 
 TEST(ClipCache, EvictsTheLeastRecentlyUsedAndNeverWhatPlays) {
   using S = Step;
+  // clang-format off
   const EvictionCase cases[] = {
       {"under the limit all stay", 100, {{S::kGet, 'a', 40}, {S::kGet, 'b', 40}}, "ab", 2},
       {"a hit decodes nothing", 100,
@@ -66,6 +67,7 @@ TEST(ClipCache, EvictsTheLeastRecentlyUsedAndNeverWhatPlays) {
        {{S::kGet, 'a', 60}, {S::kForget, 'a'}, {S::kGet, 'b', 60}}, "b", 2},
       {"a failed decode keeps nothing", 100, {{S::kFailingGet, 'a'}, {S::kGet, 'b', 40}}, "b", 2},
   };
+  // clang-format on
   for (const EvictionCase& c : cases) {
     SCOPED_TRACE(c.name);
     ClipCache cache(c.limit);

@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 constexpr int kRate = 16000;
 
 // `before` s of noise at `noise`, a 440 Hz tone of `tone` s at `level`, then `after` s of noise.
-std::vector<float> ToneInNoise(double before, double tone, double after, float level,
-                               float noise) {
+std::vector<float> ToneInNoise(double before, double tone, double after, float level, float noise) {
   std::vector<float> out;
   unsigned seed = 12345;
   auto hiss = [&] {
@@ -60,8 +59,8 @@ TEST(VoiceTake, TheSpeechIsKeptWithItsMarginsAndLevelledToThePeak) {
     const std::vector<float> take =
         ShapeTake(ToneInNoise(c.before, c.tone, c.after, c.level, c.noise), kRate, shaping);
     // The tone, plus up to keepSeconds on each side where there was room for it.
-    const double want = c.tone + std::min(c.before, shaping.keepSeconds) +
-                        std::min(c.after, shaping.keepSeconds);
+    const double want =
+        c.tone + std::min(c.before, shaping.keepSeconds) + std::min(c.after, shaping.keepSeconds);
     EXPECT_NEAR(static_cast<double>(take.size()) / kRate, want, 0.002);
     EXPECT_NEAR(Peak(take), shaping.targetPeak, 1e-4);
   }
@@ -84,8 +83,8 @@ TEST(VoiceTake, TheWavReadsBackAsTheSamplesAndReplacesAnOldOneWhole) {
   const std::vector<float> samples = ToneInNoise(0, 0.1, 0, 0.7f, 0);
   std::string error;
   ASSERT_TRUE(WriteWav16(file, samples, kRate, &error)) << error;
-  ASSERT_TRUE(WriteWav16(file, std::vector<float>(samples.begin(), samples.begin() + 100), kRate,
-                         &error))
+  ASSERT_TRUE(
+      WriteWav16(file, std::vector<float>(samples.begin(), samples.begin() + 100), kRate, &error))
       << error;
   ASSERT_TRUE(WriteWav16(file, samples, kRate, &error)) << error;
   const auto clip = AudioClip::Load(file, &error);
