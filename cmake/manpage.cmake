@@ -7,10 +7,12 @@ if(NOT rc EQUAL 0 OR help STREQUAL "")
   message(FATAL_ERROR "${EXE} --help failed (${rc})")
 endif()
 
-# roff: backslashes doubled, minus signs kept as such, and no line may start a request.
+# roff: backslashes doubled, minus signs kept as such, quotes that are no argument delimiters
+# (a script command's "TEXT"), and no line may start a request.
 function(roff text out)
   string(REPLACE "\\" "\\e" text "${text}")
   string(REPLACE "-" "\\-" text "${text}")
+  string(REPLACE "\"" "\\(dq" text "${text}")
   if(text MATCHES "^[.']")
     set(text "\\&${text}")
   endif()

@@ -58,7 +58,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }
 
 bool IsLiteral(std::string_view t) {
-  return !t.empty() && std::all_of(t.begin(), t.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; });
+  return !t.empty() &&
+         std::all_of(t.begin(), t.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; });
 }
 
 // The verb the line's first words name; `used` is how many words that took.
@@ -174,9 +175,8 @@ bool Build(const std::vector<std::string>& w, ScriptCommand& c, std::string& err
       (t == "TOL" ? c.tolerance : c.number) = d;
     } else if (t == "#RRGGBB") {
       const bool hex = a.size() == 7 && a[0] == '#' &&
-                       std::all_of(a.begin() + 1, a.end(), [](unsigned char ch) {
-                         return std::isxdigit(ch) != 0;
-                       });
+                       std::all_of(a.begin() + 1, a.end(),
+                                   [](unsigned char ch) { return std::isxdigit(ch) != 0; });
       if (!hex) {
         error = "'" + a + "' is not a colour #RRGGBB";
         return false;
@@ -228,7 +228,8 @@ bool Script::Tokenize(std::string_view line, std::vector<std::string>& words, st
     if (ch == '#') {
       std::size_t hex = i + 1;
       while (hex < line.size() && std::isxdigit(static_cast<unsigned char>(line[hex]))) ++hex;
-      const bool word = hex == line.size() || line[hex] == ' ' || line[hex] == '\t' || line[hex] == '\r';
+      const bool word =
+          hex == line.size() || line[hex] == ' ' || line[hex] == '\t' || line[hex] == '\r';
       if (!word || (hex - i - 1 != 6 && hex - i - 1 != 8)) break;
     }
     std::string word;

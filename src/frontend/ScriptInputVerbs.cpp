@@ -21,10 +21,12 @@ bool ScriptVerbRuns::Wait(R& r, const C& c) {
   for (long i = 0; i < frames && !r.world().quitRequested(); ++i) r.Frame();
   return true;
 }
+
 bool ScriptVerbRuns::Frames(R& r, const C& c) {
   for (long i = 0; i < c.count && !r.world().quitRequested(); ++i) r.Frame();
   return true;
 }
+
 bool ScriptVerbRuns::TapAt(R& r, Vector2 a) {
   r.world().input().QueuePointerDown(a);
   r.Frame();
@@ -32,10 +34,12 @@ bool ScriptVerbRuns::TapAt(R& r, Vector2 a) {
   r.Frame();
   return true;
 }
+
 bool ScriptVerbRuns::Tap(R& r, const C& c) {
   Vector2 a;
   return r.Locate(c, std::string(c.object), a) && TapAt(r, a);
 }
+
 bool ScriptVerbRuns::TapText(R& r, const C& c) {
   // The first in drawing order: the scene tree depth first, as the renderer walks it.
   SceneObject* hidden = nullptr;
@@ -66,41 +70,45 @@ bool ScriptVerbRuns::TapText(R& r, const C& c) {
                   hidden ? "it is hidden (on " + PathOf(*hidden) + ")" : "no text that reads so");
   return TapAt(r, r.PositionOf(*shown));
 }
+
+// Where a press or a move goes: over the object the command names, or at its screen point.
+bool ScriptVerbRuns::PointAt(R& r, const C& c, Vector2& at) {
+  if (c.verb->form == "X Y") {
+    at = {c.x, c.y};
+    return true;
+  }
+  return r.Locate(c, std::string(c.object), at);
+}
+
 bool ScriptVerbRuns::Press(R& r, const C& c) {
   Vector2 a;
-  if (!r.Locate(c, std::string(c.object), a)) return false;
+  if (!PointAt(r, c, a)) return false;
   r.world().input().QueuePointerDown(a);
   r.Frame();
   return true;
 }
-bool ScriptVerbRuns::PressAt(R& r, const C& c) {
-  r.world().input().QueuePointerDown({c.x, c.y});
-  r.Frame();
-  return true;
-}
+
 bool ScriptVerbRuns::Move(R& r, const C& c) {
   Vector2 a;
-  if (!r.Locate(c, std::string(c.object), a)) return false;
+  if (!PointAt(r, c, a)) return false;
   r.world().input().QueuePointerMove(a);
   r.Frame();
   return true;
 }
-bool ScriptVerbRuns::MoveAt(R& r, const C& c) {
-  r.world().input().QueuePointerMove({c.x, c.y});
-  r.Frame();
-  return true;
-}
+
 bool ScriptVerbRuns::Release(R& r, const C&) {
   r.world().input().QueuePointerUp();
   r.Frame();
   return true;
 }
+
 bool ScriptVerbRuns::ClickAt(R& r, const C& c) {
   r.world().input().QueuePointerDown({c.x, c.y});
   r.world().input().QueuePointerUp();
   r.Frame();
   return true;
 }
+
 bool ScriptVerbRuns::Drag(R& r, const C& c) {
   Vector2 a, b;
   if (!r.Locate(c, std::string(c.object), a) || !r.Locate(c, std::string(c.object2), b))
@@ -118,6 +126,7 @@ bool ScriptVerbRuns::Drag(R& r, const C& c) {
   r.Frame();
   return true;
 }
+
 // A finger, as the window's touch events give it: the primary pointer and the touch list.
 bool ScriptVerbRuns::TouchAt(R& r, const C& c) {
   Input& input = r.world().input();
@@ -135,6 +144,7 @@ bool ScriptVerbRuns::TouchAt(R& r, const C& c) {
   input.QueueTouches({{0, p, Touch::Phase::Stationary}});
   return true;
 }
+
 bool ScriptVerbRuns::TouchRelease(R& r, const C& c) {
   if (!r.touching_) return r.Error(c, "no finger is down (touch-at first)");
   Input& input = r.world().input();
@@ -145,11 +155,13 @@ bool ScriptVerbRuns::TouchRelease(R& r, const C& c) {
   input.QueueTouches({});
   return true;
 }
+
 bool ScriptVerbRuns::KeyBack(R& r, const C&) {
   r.world().input().QueueBackKey();
   r.Frame();
   return true;
 }
+
 bool ScriptVerbRuns::Size(R& r, const C& c) {
   Screen& s = r.world().screen();
   if (s.width() != c.width || s.height() != c.height)
@@ -157,10 +169,12 @@ bool ScriptVerbRuns::Size(R& r, const C& c) {
   if (r.backend_) r.backend_->Present(r.world());
   return true;
 }
+
 bool ScriptVerbRuns::Mark(R& r, const C&) {
   r.markLine_ = r.logMark_ = r.world().log().lines().size();
   return true;
 }
+
 bool ScriptVerbRuns::Quit(R& r, const C&) {
   r.scriptQuit_ = true;
   return true;

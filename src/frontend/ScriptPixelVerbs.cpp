@@ -49,12 +49,14 @@ bool ScriptVerbRuns::Screenshot(R& r, const C& c) {
   if (r.backend_ && r.backend_->Screenshot(r.world(), std::string(c.text), error)) return true;
   return r.Error(c, "screenshot failed: " + error);
 }
+
 // ---- pixels
 bool ScriptVerbRuns::Draw(R& r, const C& c) {
   if (!r.backend_ || !r.backend_->Present(r.world()) || !r.backend_->surface())
     return r.Error(c, "no offscreen frame to read");
   return true;
 }
+
 bool ScriptVerbRuns::ExpectPixel(R& r, const C& c) {
   if (!Draw(r, c)) return false;
   SDL_Surface* s = r.backend_->surface();
@@ -65,10 +67,12 @@ bool ScriptVerbRuns::ExpectPixel(R& r, const C& c) {
   const std::uint32_t got = PixelOf(s, x, y);
   const double tol = std::max(0.0, c.tolerance);
   return ChannelDifference(got, c.colour) <= tol ||
-         r.Fail(c, "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") " + Hex(c.colour) +
-                       (tol > 0 ? " (± " + Number(tol) + ")" : ""),
+         r.Fail(c,
+                "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") " + Hex(c.colour) +
+                    (tol > 0 ? " (± " + Number(tol) + ")" : ""),
                 Hex(got));
 }
+
 bool ScriptVerbRuns::ExpectScreenshot(R& r, const C& c) {
   if (!Draw(r, c)) return false;
   SDL_Surface* frame = r.backend_->surface();
@@ -78,8 +82,8 @@ bool ScriptVerbRuns::ExpectScreenshot(R& r, const C& c) {
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) {
     IMG_SavePNG(frame, (stem + "-actual.png").c_str());
-    return r.Error(c, "cannot read the reference " + file.string() + " (the frame is in " +
-                          stem + "-actual.png)");
+    return r.Error(c, "cannot read the reference " + file.string() + " (the frame is in " + stem +
+                          "-actual.png)");
   }
   SDL_Surface* ref = SDL_ConvertSurfaceFormat(loaded, frame->format->format, 0);
   SDL_FreeSurface(loaded);
@@ -90,8 +94,8 @@ bool ScriptVerbRuns::ExpectScreenshot(R& r, const C& c) {
     return r.Fail(c, "a frame of " + sizes + " as " + file.filename().string(),
                   std::to_string(frame->w) + "x" + std::to_string(frame->h));
   }
-  SDL_Surface* diff = SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, 32,
-                                                     SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* diff =
+      SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, 32, SDL_PIXELFORMAT_ARGB8888);
   const double tol = std::max(0.0, c.tolerance);
   long differing = 0;
   int largest = 0;

@@ -72,8 +72,8 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script) {
     const ScriptCommand& c = commands[i];
     if (world_->quitRequested() && !c.verb->afterQuit) {
       failureLine_ = c.line;
-      failure_ = quitSeen_ ? "the app has quit: only restart, kill or quit may follow"
-                           : "the app quit";
+      failure_ =
+          quitSeen_ ? "the app has quit: only restart, kill or quit may follow" : "the app quit";
       return Result::Failed;
     }
     if (!c.verb->run(*this, c)) return Result::Failed;

@@ -49,6 +49,7 @@ bool ScriptVerbRuns::ExpectScene(R& r, const C& c) {
   return now == c.text ||
          r.Fail(c, "scene " + std::string(c.text), "scene " + (now.empty() ? "(none)" : now));
 }
+
 bool ScriptVerbRuns::ExpectActive(R& r, const C& c) {
   SceneObject* o = r.FindIncludingInactive(std::string(c.object));
   if (!o)
@@ -58,12 +59,14 @@ bool ScriptVerbRuns::ExpectActive(R& r, const C& c) {
   return active == c.flag || r.Fail(c, Quote(c.object) + (c.flag ? " active" : " inactive"),
                                     active ? "it is active" : "it is inactive");
 }
+
 bool ScriptVerbRuns::ExpectAbsent(R& r, const C& c) {
   SceneObject* o = r.Resolve(std::string(c.object), false);
   if (!o || o->destroyed()) return true;
   return r.Fail(c, "no object " + Quote(c.object),
                 std::string("it is there, ") + (o->activeInHierarchy() ? "active" : "inactive"));
 }
+
 bool ScriptVerbRuns::ExpectCount(R& r, const C& c) {
   std::vector<Step> steps;
   const std::string path(c.object);
@@ -91,6 +94,7 @@ bool ScriptVerbRuns::ExpectCount(R& r, const C& c) {
   return found == c.count ||
          r.Fail(c, std::to_string(c.count) + " of " + Quote(path), std::to_string(found));
 }
+
 bool ScriptVerbRuns::ExpectText(R& r, const C& c) {
   SceneObject* o = r.FindIncludingInactive(std::string(c.object));
   const std::string* shown = nullptr;
@@ -105,7 +109,9 @@ bool ScriptVerbRuns::ExpectText(R& r, const C& c) {
                   o ? "no Text or WorldText on it" : "no object of that name");
   return *shown == c.text || r.Fail(c, "text " + Quote(c.text), Quote(*shown));
 }
-bool ScriptVerbRuns::ReadTransform(R& r, const SceneObject& o, std::string_view field, FieldReading& out) {
+
+bool ScriptVerbRuns::ReadTransform(R& r, const SceneObject& o, std::string_view field,
+                                   FieldReading& out) {
   auto parts = [](Vector3 v) { return detail::Reading(std::vector<double>{v.x, v.y, v.z}); };
   if (field == "position") {
     out = parts(o.position());
@@ -127,6 +133,7 @@ bool ScriptVerbRuns::ReadTransform(R& r, const SceneObject& o, std::string_view 
   }
   return true;
 }
+
 bool ScriptVerbRuns::ExpectField(R& r, const C& c) {
   SceneObject* o = r.FindIncludingInactive(std::string(c.object));
   if (!o) return r.Fail(c, "an object " + Quote(c.object), "no object of that name");
@@ -158,11 +165,12 @@ bool ScriptVerbRuns::ExpectField(R& r, const C& c) {
     if (!f) {
       std::string names = "enabled";
       for (const auto& each : info->fields) names += ", " + each.name;
-      return r.Error(c, info->name + " has no field '" + std::string(field) +
-                            "'; its fields are " + names);
+      return r.Error(
+          c, info->name + " has no field '" + std::string(field) + "'; its fields are " + names);
     }
     if (!f->show)
-      return r.Error(c, std::string(fieldPath) + " holds a list or a reference that has no value to compare");
+      return r.Error(
+          c, std::string(fieldPath) + " holds a list or a reference that has no value to compare");
     got = f->show(comp.get());
     break;
   }
@@ -178,8 +186,9 @@ bool ScriptVerbRuns::ExpectField(R& r, const C& c) {
     same = nums.size() == n;
     for (std::size_t i = 0; same && i < n; ++i) same = std::fabs(nums[i] - got.numbers[i]) <= tol;
   }
-  return same || r.Fail(c, std::string(fieldPath) + " " + want +
-                               (c.tolerance >= 0 ? " (± " + Number(c.tolerance) + ")" : ""),
+  return same || r.Fail(c,
+                        std::string(fieldPath) + " " + want +
+                            (c.tolerance >= 0 ? " (± " + Number(c.tolerance) + ")" : ""),
                         got.text);
 }
 

@@ -109,6 +109,7 @@ bool ScriptVerbRuns::ExpectPref(R& r, const C& c) {
   const std::string key(c.text), value(c.value);
   return PrefMatches(r.world().prefs(), key, value, found) || r.Fail(c, key + " = " + value, found);
 }
+
 bool ScriptVerbRuns::ExpectNoPref(R& r, const C& c) {
   const std::string key(c.text);
   if (!r.world().prefs().HasKey(key)) return true;
@@ -116,6 +117,7 @@ bool ScriptVerbRuns::ExpectNoPref(R& r, const C& c) {
   (void)PrefMatches(r.world().prefs(), key, "", found);
   return r.Fail(c, "no value under " + key, found);
 }
+
 bool ScriptVerbRuns::SetPref(R& r, const C& c) {
   PreferenceStore& prefs = r.world().prefs();
   const std::string key(c.text), value(c.value);
@@ -146,6 +148,7 @@ bool ScriptVerbRuns::ExpectPlaying(R& r, const C& c, bool wanted) {
                     (on ? " on " + std::string(c.object) : ""),
                 SoundingList(r.world()));
 }
+
 bool ScriptVerbRuns::ExpectPlayingNow(R& r, const C& c) { return ExpectPlaying(r, c, true); }
 bool ScriptVerbRuns::ExpectNotPlaying(R& r, const C& c) { return ExpectPlaying(r, c, false); }
 bool ScriptVerbRuns::ExpectMusic(R& r, const C& c) {
@@ -154,6 +157,7 @@ bool ScriptVerbRuns::ExpectMusic(R& r, const C& c) {
   const std::string clip = music && music->clip ? " (" + ClipName(*music->clip) + ")" : "";
   return state == c.text || r.Fail(c, "music " + std::string(c.text), "music " + state + clip);
 }
+
 bool ScriptVerbRuns::ExpectVolume(R& r, const C& c) {
   double level = 0;
   if (c.text == "music") {
@@ -185,8 +189,11 @@ bool ScriptVerbRuns::ExpectFile(R& r, const C& c, bool wanted) {
   const bool there = fs::is_regular_file(file, ec);
   if (there == wanted) return true;
   return r.Fail(c, (wanted ? "a file " : "no file ") + file.string(),
-                there ? "it is there" : fs::exists(file, ec) ? "something that is no file" : "none");
+                there                  ? "it is there"
+                : fs::exists(file, ec) ? "something that is no file"
+                                       : "none");
 }
+
 bool ScriptVerbRuns::ExpectFileThere(R& r, const C& c) { return ExpectFile(r, c, true); }
 bool ScriptVerbRuns::ExpectNoFile(R& r, const C& c) { return ExpectFile(r, c, false); }
 bool ScriptVerbRuns::ExpectImage(R& r, const C& c) {
@@ -200,6 +207,7 @@ bool ScriptVerbRuns::ExpectImage(R& r, const C& c) {
   SDL_FreeSurface(s);
   return got == want || r.Fail(c, "an image of " + want + " in " + file.string(), got);
 }
+
 bool ScriptVerbRuns::CopyIn(R& r, const C& c) {
   if (r.dataFolder_.empty())
     return r.Error(c, "copy-in needs --data DIR: a script never writes into the user's own folder");

@@ -21,10 +21,9 @@ struct ScriptVerbRuns {
   static bool TapAt(R& r, Vector2 a);
   static bool Tap(R& r, const C& c);
   static bool TapText(R& r, const C& c);
-  static bool Press(R& r, const C& c);
-  static bool PressAt(R& r, const C& c);
-  static bool Move(R& r, const C& c);
-  static bool MoveAt(R& r, const C& c);
+  static bool PointAt(R& r, const C& c, Vector2& at);
+  static bool Press(R& r, const C& c);  // and press-at
+  static bool Move(R& r, const C& c);   // and move-at
   static bool Release(R& r, const C&);
   static bool ClickAt(R& r, const C& c);
   static bool Drag(R& r, const C& c);

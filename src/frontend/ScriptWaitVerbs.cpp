@@ -26,26 +26,33 @@ bool ScriptVerbRuns::FindLog(R& r, std::string_view line) {
     }
   return false;
 }
+
 std::string ScriptVerbRuns::LogSince(R& r) {
   const auto& lines = r.world().log().lines();
   std::string seen;
   for (std::size_t i = r.logMark_; i < lines.size(); ++i) seen += "\n  " + Quote(lines[i]);
   return seen.empty() ? "no log line since the last expect log" : "only:" + seen;
 }
-std::string ScriptVerbRuns::Within(const C& c) { return " within " + Number(c.seconds) + " seconds"; }
+
+std::string ScriptVerbRuns::Within(const C& c) {
+  return " within " + Number(c.seconds) + " seconds";
+}
 bool ScriptVerbRuns::WaitForLog(R& r, const C& c) {
   return r.FramesUntil(c.seconds, [&] { return FindLog(r, c.text); }) ||
          r.Fail(c, "log line " + Quote(c.text) + Within(c), LogSince(r));
 }
+
 bool ScriptVerbRuns::WaitForScene(R& r, const C& c) {
   const auto now = [&] { return r.world().scenes().activeSceneName(); };
   return r.FramesUntil(c.seconds, [&] { return now() == c.text; }) ||
          r.Fail(c, "scene " + std::string(c.text) + Within(c), "scene " + now());
 }
+
 bool ScriptVerbRuns::IsActive(R& r, std::string_view path) {
   SceneObject* o = r.FindIncludingInactive(std::string(path));
   return o && o->activeInHierarchy() && !o->destroyed();
 }
+
 bool ScriptVerbRuns::WaitForActive(R& r, const C& c) {
   return r.FramesUntil(c.seconds, [&] { return IsActive(r, c.object) == c.flag; }) ||
          r.Fail(c, Quote(c.object) + (c.flag ? " active" : " inactive") + Within(c),
@@ -53,6 +60,7 @@ bool ScriptVerbRuns::WaitForActive(R& r, const C& c) {
                     ? (c.flag ? "it stayed inactive" : "it stayed active")
                     : "no object of that name");
 }
+
 bool ScriptVerbRuns::ExpectQuit(R& r, const C& c) {
   if (r.FramesUntil(c.seconds, [&] { return r.world().quitRequested(); })) {
     r.quitSeen_ = true;
@@ -61,6 +69,7 @@ bool ScriptVerbRuns::ExpectQuit(R& r, const C& c) {
   return r.Fail(c, "the app to quit" + Within(c),
                 "it still running in scene " + r.world().scenes().activeSceneName());
 }
+
 bool ScriptVerbRuns::ExpectRunning(R& r, const C& c) {
   const long frames = static_cast<long>(std::ceil(c.seconds * r.fps_ - 1e-6));
   for (long i = 0; i < frames; ++i) {
@@ -71,19 +80,22 @@ bool ScriptVerbRuns::ExpectRunning(R& r, const C& c) {
   }
   return true;
 }
+
 bool ScriptVerbRuns::ExpectLog(R& r, const C& c) {
   return FindLog(r, c.text) || r.Fail(c, "log line " + Quote(c.text), LogSince(r));
 }
+
 bool ScriptVerbRuns::ExpectNoLog(R& r, const C& c) {
   const auto& lines = r.world().log().lines();
   if (r.markLine_ > lines.size()) r.markLine_ = 0;
   for (std::size_t i = r.markLine_; i < lines.size(); ++i)
     if (lines[i] == c.text)
-      return r.Fail(c, "no log line " + Quote(c.text) + " since the " +
-                           (r.markLine_ ? "last mark" : "start"),
-                    "it was written (line " + std::to_string(i - r.markLine_ + 1) + " since)");
+      return r.Fail(
+          c, "no log line " + Quote(c.text) + " since the " + (r.markLine_ ? "last mark" : "start"),
+          "it was written (line " + std::to_string(i - r.markLine_ + 1) + " since)");
   return true;
 }
+
 // ---- the app's life
 bool ScriptVerbRuns::Restart(R& r, const C& c, bool orderly) {
   if (!r.maker_) return r.Error(c, "this run cannot start the app again");
@@ -113,6 +125,7 @@ bool ScriptVerbRuns::Restart(R& r, const C& c, bool orderly) {
   }
   return true;
 }
+
 bool ScriptVerbRuns::RestartApp(R& r, const C& c) { return Restart(r, c, true); }
 bool ScriptVerbRuns::Kill(R& r, const C& c) { return Restart(r, c, false); }
 

@@ -96,8 +96,8 @@ const RefusalCase kRefusals[] = {
     {"a number counting a thing not drawn", DeckKind::Nombor,
      "# numbers\nnumber\trumi\tcounts\n1\tsatu\twords/zirafah2\n",
      "nombor.tsv:3: field 'number': '1' has no picture pictures/words/zirafah2.svg"},
-    {"a letter without its letter", DeckKind::Jawi,
-     "# letters\nid\tletter\tname\nalif\t\talif\n", "jawi.tsv:3: field 'letter': is empty"},
+    {"a letter without its letter", DeckKind::Jawi, "# letters\nid\tletter\tname\nalif\t\talif\n",
+     "jawi.tsv:3: field 'letter': is empty"},
     // The quizzes and boards show a word's picture: a row whose drawing is not there yet is
     // refused, not left out of the deck.
     {"a quiz word without its picture", DeckKind::WordQuiz,
@@ -134,7 +134,8 @@ TEST(DeckTables, AreRefusedNamingTheFileLineAndField) {
   for (const RefusalCase& c : kRefusals) {
     SCOPED_TRACE(c.what);
     const std::string message = Refusal([&] {
-      (void)decks::BuildDeck(Entry(c.kind), Table::Parse(c.text, Entry(c.kind).table), kVoices, kAssets);
+      (void)decks::BuildDeck(Entry(c.kind), Table::Parse(c.text, Entry(c.kind).table), kVoices,
+                             kAssets);
     });
     EXPECT_EQ(message.rfind(c.message, 0), 0u) << "message: '" << message << "'";
   }
@@ -237,7 +238,6 @@ TEST(WordContent, TheShippedWordsAndPicturesPass) {
   const std::vector<std::string> problems = decks::CheckShippedWords(kAssets);
   for (const std::string& p : problems) ADD_FAILURE() << p;
 }
-
 
 }  // namespace
 }  // namespace taman::testing

@@ -26,10 +26,14 @@ std::string ReadmeVerbList() {
   std::string line, list;
   int state = 0;
   while (std::getline(in, line)) {
-    if (state == 0 && line == "## Scripts") state = 1;
-    else if (state == 1 && line == "```") state = 2;
-    else if (state == 2 && line == "```") return list;
-    else if (state == 2) list += line + "\n";
+    if (state == 0 && line == "## Scripts")
+      state = 1;
+    else if (state == 1 && line == "```")
+      state = 2;
+    else if (state == 2 && line == "```")
+      return list;
+    else if (state == 2)
+      list += line + "\n";
   }
   return "(no fenced list under ## Scripts)";
 }
@@ -54,7 +58,8 @@ TEST(ScriptHelp, EveryVerbHasAnEntryInTheHelpsLayout) {
     std::smatch m;
     if (std::regex_match(line, m, entry) && verb < ScriptVerbs().size()) {
       const ScriptVerb& v = ScriptVerbs()[verb++];
-      EXPECT_EQ(m[1].str(), std::string(v.name) + (v.form.empty() ? "" : " " + std::string(v.form)));
+      EXPECT_EQ(m[1].str(),
+                std::string(v.name) + (v.form.empty() ? "" : " " + std::string(v.form)));
       EXPECT_FALSE(v.help.empty()) << v.name;
     } else {
       EXPECT_TRUE(std::regex_match(line, more)) << "neither an entry nor its next line: " << line;
