@@ -122,7 +122,7 @@ if(TARGET taman)
   taman_e2e(app_kedai_buku 0 "sound: start sfx/pop.wav"
             "--headless|--scene|kedai|--data|${e2e_out}/data-kedai-buku|--script|${e2e_dir}/app/kedai_buku.script"
             -DCLEAN=${e2e_out}/data-kedai-buku)
-  # The books' tool switch and full-screen button pop on every tap.
+  # Every tool of the books pops when tapped: switch, full screen, colours, pen, sizes, undo, redo.
   taman_e2e(app_buku_bunyi 0 "log: full screen off"
             "--headless|--scene|buku mewarna|--data|${e2e_out}/data-bunyi|--script|${e2e_dir}/app/buku_bunyi.script"
             -DCLEAN=${e2e_out}/data-bunyi)
