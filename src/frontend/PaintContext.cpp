@@ -1,6 +1,7 @@
 #include "frontend/PaintContext.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace taman {
 
@@ -18,7 +19,22 @@ void PaintPicture(PaintContext& ctx, const VectorPictureRef& picture, const Quad
       return;
     }
   }
-  ctx.out.Texture(ctx.pictures.Get(picture, w, h), q, color, flipX, flipY);
+  SDL_Texture* t = ctx.pictures.Get(picture, w, h);
+  int tw = 0, th = 0;
+  if (t && ctx.stretched && angle == 0 && !flipX && !flipY && !q.mirrored() &&
+      SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0) {
+    // The whole pixels the software renderer would stretch the raster to (cut toward zero).
+    const SDL_FPoint c = q.At(0.5f, 0.5f);
+    const float x = std::trunc(c.x - w * 0.5f), y = std::trunc(c.y - h * 0.5f);
+    const int dw = static_cast<int>(w), dh = static_cast<int>(h);
+    if ((dw != tw || dh != th) && dw > 0 && dh > 0)
+      if (SDL_Texture* s = ctx.stretched->Get(picture.get(), t, dw, dh)) {
+        const auto fw = static_cast<float>(dw), fh = static_cast<float>(dh);
+        ctx.out.Texture(s, Quad{{x, y}, {x + fw, y}, {x, y + fh}}, color);
+        return;
+      }
+  }
+  ctx.out.Texture(t, q, color, flipX, flipY);
 }
 
 void PaintText(PaintContext& ctx, const std::string& text, float fontSize, float lineSpacing,

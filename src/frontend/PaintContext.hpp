@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frontend/DrawList.hpp"
+#include "frontend/DrawListStretch.hpp"
 #include "frontend/PaintingTextures.hpp"
 #include "frontend/PictureCache.hpp"
 #include "frontend/RasterCache.hpp"
@@ -20,6 +21,7 @@ struct PaintContext {
   DrawList& out;
   int width = 0;  // screen pixels
   int height = 0;
+  StretchedRasters* stretched = nullptr;  // with SDL's software renderer only
   // Engine screen points (origin bottom-left) to SDL pixels (origin top-left).
   [[nodiscard]] SDL_FPoint ToSdl(float x, float y) const noexcept {
     return {x, static_cast<float>(height) - y};

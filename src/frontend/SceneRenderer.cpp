@@ -14,7 +14,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, DevLog* log)
       pictures_(renderer, log),
       texts_(renderer, shaper_),
       paintings_(renderer),
-      rasters_(renderer) {
+      rasters_(renderer),
+      stretched_(renderer) {
   SDL_RendererInfo info{};
   const bool software =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -22,6 +23,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, DevLog* log)
 }
 
 void SceneRenderer::UseSnapping(bool on) noexcept {
+  snapping_ = on;
   next_.SnapToPixels(on);
   drawn_.SnapToPixels(on);
 }
@@ -36,7 +38,9 @@ bool SceneRenderer::Prepare(World& world, int width, int height) {
     sceneChanged_ = true;
   }
   next_.Reset(width, height);
-  PaintContext ctx{pictures_, texts_, shaper_, paintings_, rasters_, next_, width, height};
+  PaintContext ctx{pictures_, texts_,  shaper_, paintings_,
+                   rasters_,  next_,   width,   height,
+                   snapping_ ? &stretched_ : nullptr};
   WorldPainter::Paint(world, ctx);
   UiPainter::Paint(world, ctx);
   return !anyDrawn_ || !next_.SameAs(drawn_);
@@ -90,6 +94,7 @@ void SceneRenderer::Draw() {
   const std::uint64_t keep = sceneChanged_ ? 1 : 0;
   sceneChanged_ = false;
   paintings_.EndFrame();  // keeps only what this frame drew in any case
+  stretched_.EndFrame();
   if (keep) {
     pictures_.EndFrame(keep);
     texts_.EndFrame(keep);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/DrawList.hpp"
+#include "frontend/DrawListStretch.hpp"
 #include "frontend/PaintingTextures.hpp"
 #include "frontend/PictureCache.hpp"
 #include "frontend/RasterCache.hpp"
@@ -77,6 +78,8 @@ class SceneRenderer {
   TextCache texts_;
   PaintingTextures paintings_;
   RasterCache rasters_;
+  StretchedRasters stretched_;
+  bool snapping_ = false;
   DrawList next_;
   DrawList drawn_;
   bool anyDrawn_ = false;

@@ -1,0 +1,37 @@
+// StretchedRasters: for SDL's software renderer, a picture's raster stretched once to the whole
+// pixels it is drawn at. A copy that moves without changing size is then a plain 1:1 blend each
+// frame instead of a stretch and a blend (the stretch is SDL's own, so the pixels are the same).
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <tuple>
+
+namespace taman {
+
+class StretchedRasters {
+ public:
+  explicit StretchedRasters(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~StretchedRasters();
+  StretchedRasters(const StretchedRasters&) = delete;
+  StretchedRasters& operator=(const StretchedRasters&) = delete;
+
+  // `texture` (the raster of `owner`) stretched to width x height; null when it cannot be made.
+  [[nodiscard]] SDL_Texture* Get(const void* owner, SDL_Texture* texture, int width, int height);
+  // Drops the copies not asked for since the last call: the rasters they came from may be gone.
+  void EndFrame();
+  [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
+
+ private:
+  struct Entry {
+    SDL_Texture* stretched = nullptr;
+    int sourceW = 0, sourceH = 0;
+    bool used = false;
+  };
+  using Key = std::tuple<const void*, SDL_Texture*, int, int>;
+  SDL_Renderer* renderer_;
+  std::map<Key, Entry> entries_;
+};
+
+}  // namespace taman
