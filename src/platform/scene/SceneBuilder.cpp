@@ -135,7 +135,8 @@ SceneObject& SceneBuilder::BuildObject(const SceneNode& node, SceneObject* paren
         FailAt("a known component type", *type);
       }
       Component& comp = obj.Attach(info->create(), /*deferAwake=*/true);
-      pending_.push_back({&comp, info, &c, path_});
+      pending_.push_back({&comp, info, &c, pendingPaths_.size(), path_.size()});
+      pendingPaths_ += path_;
     }
   }
   if (const SceneNode* list = node.find("children")) {
@@ -151,7 +152,7 @@ SceneObject& SceneBuilder::BuildObject(const SceneNode& node, SceneObject* paren
 
 void SceneBuilder::ReadFieldsAndCheck() {
   for (const PendingComponent& p : pending_) {
-    path_ = p.path;
+    path_.assign(pendingPaths_, p.pathAt, p.pathSize);
     const TypeInfo* info = p.type;
     for (const SceneNode& m : *p.node) {
       if (m.key == "type") continue;
@@ -176,7 +177,7 @@ void SceneBuilder::ReadFieldsAndCheck() {
     }
   }
   for (const PendingComponent& p : pending_) {
-    path_ = p.path;
+    path_.assign(pendingPaths_, p.pathAt, p.pathSize);
     std::string problem = p.component->CheckConfiguration();
     if (!problem.empty())
       Fail(p.type->name + " on '" + p.component->object().name() + "': " + problem);
@@ -220,6 +221,7 @@ ObjectTemplate SceneBuilder::ResolveTemplate(std::string_view id) {
 }
 
 void SceneBuilder::ExportIds(SceneDocument& doc) const {
+  doc.sceneObjects.reserve(doc.sceneObjects.size() + local_.size());
   for (const auto& [key, obj] : local_) doc.sceneObjects[key] = Ref<SceneObject>(obj);
   for (const auto& [key, flag] : ambiguous_) doc.ambiguousPaths[key] = flag;
 }

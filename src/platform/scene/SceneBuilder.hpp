@@ -46,13 +46,14 @@ class SceneBuilder : public LoadContext {
     Component* component;
     const TypeInfo* type;
     const SceneNode* node;
-    std::string path;
+    std::size_t pathAt, pathSize;  // in pendingPaths_
   };
   World& world_;
   std::shared_ptr<const SceneDocument> doc_;
   std::unordered_map<std::string, SceneObject*> local_;
   std::unordered_map<std::string, bool> ambiguous_;
   std::vector<PendingComponent> pending_;
+  std::string pendingPaths_;  // one buffer, not a string a component
   std::vector<SceneObject*> roots_;
   std::vector<Ref<SceneObject>> built_;
 };

@@ -1,5 +1,8 @@
 #include "platform/scene/SceneManager.hpp"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -13,17 +16,18 @@
 namespace taman {
 
 namespace {
-// In one read of the file's size, not through a string stream that grows as it goes.
-std::string ReadAll(std::ifstream& in) {
+// In one read of the file's size, not through a string stream that grows as it goes. Nothing
+// when the file cannot be opened.
+std::optional<std::string> ReadAll(const std::filesystem::path& file) {
   std::string text;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size > 0) {
-    text.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(text.data(), size);
-    text.resize(static_cast<std::size_t>(in.gcount()));
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return std::nullopt;
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    text.resize(static_cast<std::size_t>(st.st_size));
+    text.resize(std::fread(text.data(), 1, text.size(), f));
   }
+  std::fclose(f);
   return text;
 }
 }  // namespace
@@ -110,15 +114,14 @@ bool SceneManager::LoadEntry(const Entry& entry, int index) {
   std::filesystem::path file = world_.assets().Resolve(entry.file);
   if (file.empty())
     return Refuse("scene error: " + entry.file + ": no such file under the asset folders");
-  std::ifstream in(file, std::ios::binary);
-  return LoadParsed(entry.file, ReadAll(in), entry.name, index);
+  return LoadParsed(entry.file, ReadAll(file).value_or(std::string{}), entry.name, index);
 }
 
 bool SceneManager::LoadFile(const std::filesystem::path& file, std::string name) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Refuse("scene error: " + file.string() + ": cannot be read");
+  std::optional<std::string> text = ReadAll(file);
+  if (!text) return Refuse("scene error: " + file.string() + ": cannot be read");
   const int index = BuildIndexOf(name);
-  return LoadParsed(file.string(), ReadAll(in), std::move(name), index);
+  return LoadParsed(file.string(), *text, std::move(name), index);
 }
 
 bool SceneManager::LoadText(const std::string& displayFile, const std::string& text,
