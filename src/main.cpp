@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   CommandLine cl;
   std::string error;
   if (!CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), cl, error)) {
-    std::fprintf(stderr, "taman: %s\n%s", error.c_str(), CommandLine::Usage().c_str());
+    std::fprintf(stderr, "taman: %s\n%sThe options and script commands: taman --help\n",
+                 error.c_str(), CommandLine::Synopsis().c_str());
     return 2;
   }
   if (cl.help) {

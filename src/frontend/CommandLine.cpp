@@ -113,12 +113,16 @@ bool CommandLine::StartFullScreen(const std::optional<bool>& asked, PreferenceSt
   return prefs.GetInt(kFullScreenKey) == 1;
 }
 
-std::string CommandLine::Usage() {
+std::string CommandLine::Synopsis() {
   return "usage:\n"
          "  taman [--fullscreen | --windowed] [--size WxH] [--scene NAME]\n"
          "  taman --headless --script FILE [--prefs FILE] [--data DIR] [--seed N] [--fps N]\n"
          "        [--size WxH]\n"
-         "  taman --help | --version | --script-verbs\n"
+         "  taman --help | --version | --script-verbs\n";
+}
+
+std::string CommandLine::Usage() {
+  return Synopsis() +
          "\n"
          "Taman: learning games for children of 3 to 7 with a Malay interface: Jawi, Arabic\n"
          "and Rumi letters, numbers, colours, syllables and first words. It opens in a\n"

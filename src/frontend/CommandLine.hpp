@@ -34,6 +34,8 @@ struct CommandLine {
   // The --help text. The manual page is made from it at build time, so its layout is kept
   // regular: a line ending in ':' opens a section, "  --option ARG  what" an entry.
   [[nodiscard]] static std::string Usage();
+  // The usage lines alone, the start of Usage(): what a bad argument is answered with.
+  [[nodiscard]] static std::string Synopsis();
 
   // The preference that remembers --fullscreen (1) and --windowed (0).
   static constexpr const char* kFullScreenKey = "Window Full Screen";
