@@ -14,6 +14,7 @@
 #include "frontend/FrameLoop.hpp"
 #include "frontend/HeadlessBackend.hpp"
 #include "frontend/SceneRenderer.hpp"
+#include "frontend/TextShaper.hpp"
 #include "platform/Assets.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/World.hpp"
@@ -139,6 +140,21 @@ void BM_FirstFrame(benchmark::State& state, std::string scene, bool cold) {
   // Pictures rasterised by the first frame.
   state.counters["rasterised"] = benchmark::Counter(rasterised, benchmark::Counter::kAvgIterations);
 }
+
+// What the first frame's texts cost a new shaper: measuring the Arabic scale from the fonts'
+// ink, then opening each face at a few sizes and shaping a label in each.
+void BM_TextShaperStart(benchmark::State& state, bool scaleOnly) {
+  for (auto _ : state) {
+    TextShaper shaper;
+    benchmark::DoNotOptimize(shaper.ArabicScale());
+    if (scaleOnly) continue;
+    for (int size : {28, 36, 48, 64})
+      for (const char* text : {"Mula bermain", "جاوي"})
+        if (SDL_Surface* s = shaper.Render(text, size, 0.5f, 0)) SDL_FreeSurface(s);
+  }
+}
+BENCHMARK_CAPTURE(BM_TextShaperStart, arabicScale, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TextShaperStart, fourSizes, false)->Unit(benchmark::kMillisecond);
 
 // One second of the scene left alone, as the window runs it: 60 frames a second, a frame whose
 // picture changed drawn (by its damaged rectangles where that pays), no frames while the world

@@ -2,10 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
 
 namespace taman {
 
@@ -64,6 +70,31 @@ int InkAboveBaseline(TTF_Font* font, const char* text) {
   return height;
 }
 
+// A font file mapped once for the whole run: each size is a font of its own, and opened from
+// the mapping it does not read the file again in small pieces (only the pages used are loaded).
+// Empty when it cannot be mapped.
+std::string_view FontFile(const std::string& path) {
+  static std::map<std::string, std::string_view> files;
+  if (auto it = files.find(path); it != files.end()) return it->second;
+  std::string_view bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1 << 30)) {
+    void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) bytes = {static_cast<const char*>(p), static_cast<std::size_t>(st.st_size)};
+  }
+  if (fd >= 0) ::close(fd);
+  files[path] = bytes;
+  return bytes;
+}
+
+TTF_Font* OpenFont(const std::string& path, int pixelSize) {
+  const std::string_view bytes = FontFile(path);
+  if (bytes.empty()) return TTF_OpenFont(path.c_str(), pixelSize);  // says why it cannot
+  return TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                        pixelSize);
+}
+
 }  // namespace
 
 TextShaper::TextShaper() : TextShaper(Fonts{}) {}
@@ -81,8 +112,8 @@ float TextShaper::MeasureArabicScale() {
   // A large size keeps the rounding of the ink small; the fonts are opened apart from the cache
   // because the cached Arabic faces are already scaled.
   constexpr int kProbe = 200;
-  TTF_Font* latin = TTF_OpenFont(fonts_.latin.c_str(), kProbe);
-  TTF_Font* arabic = TTF_OpenFont(fonts_.arabic.c_str(), kProbe);
+  TTF_Font* latin = OpenFont(fonts_.latin, kProbe);
+  TTF_Font* arabic = OpenFont(fonts_.arabic, kProbe);
   float scale = 1;
   if (latin && arabic) {
     TTF_SetFontDirection(arabic, TTF_DIRECTION_RTL);
@@ -159,7 +190,7 @@ TTF_Font* TextShaper::Font(Face face, int pixelSize, bool rightToLeft) {
   const auto key = std::make_tuple(face, pixelSize, rightToLeft);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   const std::string& file = face == Face::Arabic ? fonts_.arabic : fonts_.latin;
-  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  TTF_Font* font = OpenFont(file, pixelSize);
   if (font) {
     TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     TTF_SetFontScriptName(font, face == Face::Arabic ? "Arab" : "Latn");

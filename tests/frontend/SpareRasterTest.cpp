@@ -15,6 +15,14 @@
 namespace taman {
 namespace {
 
+// Out of line: inlined, GCC 12 warns falsely about the asset cache's string building.
+[[gnu::noinline]] VectorPictureRef Sun(testing::Headless& h) {
+  std::string error;
+  auto sun = h.world.assets().Load<VectorPicture>("pictures/sun.svg", &error);
+  EXPECT_TRUE(sun) << error;
+  return sun;
+}
+
 TEST(SpareRasters, AGalleryShownAgainIsNotRasterisedAgain) {
   testing::Headless h(7, 640, 360);
   ASSERT_TRUE(h.loaded);
@@ -22,7 +30,7 @@ TEST(SpareRasters, AGalleryShownAgainIsNotRasterisedAgain) {
   r.Render(h.world, 640, 360);
   const auto first = r.pictures().rasterisations();
   ASSERT_GT(first, 0u) << "the gallery shows pictures";
-  const std::string gallery = h.world.scenes().activeSceneName();
+  const std::string gallery(h.world.scenes().activeSceneName());
   ASSERT_TRUE(h.world.scenes().LoadNow("plain"));
   r.Render(h.world, 640, 360);
   EXPECT_EQ(r.pictures().rasterCount(), 0u) << "none in use in the plain scene";
@@ -40,9 +48,8 @@ TEST(SpareRasters, AGalleryShownAgainIsNotRasterisedAgain) {
 // oldest, 100x100, goes too.
 TEST(SpareRasters, TheBudgetKeepsTheMostRecentlyUsed) {
   testing::Headless h(7, 320, 200, "plain");
-  std::string error;
-  auto sun = h.world.assets().Load<VectorPicture>("pictures/sun.svg", &error);
-  ASSERT_TRUE(sun) << error;
+  const VectorPictureRef sun = Sun(h);
+  ASSERT_TRUE(sun);
   PictureCache cache(h.backend.renderer()->renderer());
   const std::size_t rasterBytes = 100 * 100 * 4;
   cache.SetSpareBudget(2 * rasterBytes);
@@ -68,9 +75,8 @@ TEST(SpareRasters, TheBudgetKeepsTheMostRecentlyUsed) {
 
 TEST(SpareRasters, NoBudgetKeepsNothingLeftBehind) {
   testing::Headless h(7, 320, 200, "plain");
-  std::string error;
-  auto sun = h.world.assets().Load<VectorPicture>("pictures/sun.svg", &error);
-  ASSERT_TRUE(sun) << error;
+  const VectorPictureRef sun = Sun(h);
+  ASSERT_TRUE(sun);
   PictureCache cache(h.backend.renderer()->renderer());
   cache.SetSpareBudget(0);
   ASSERT_NE(cache.Get(sun, 100, 100), nullptr);
@@ -85,9 +91,8 @@ TEST(SpareRasters, NoBudgetKeepsNothingLeftBehind) {
 // again until a size without a raster is asked for, and then it still draws.
 TEST(SpareRasters, APictureLetGoStillDrawsAtANewSize) {
   testing::Headless h(7, 320, 200, "plain");
-  std::string error;
-  auto sun = h.world.assets().Load<VectorPicture>("pictures/sun.svg", &error);
-  ASSERT_TRUE(sun) << error;
+  const VectorPictureRef sun = Sun(h);
+  ASSERT_TRUE(sun);
   PictureCache cache(h.backend.renderer()->renderer());
   SDL_Texture* t = cache.Get(sun, 100, 100);
   ASSERT_NE(t, nullptr);
@@ -105,7 +110,7 @@ TEST(SpareTexts, LabelsLeftBehindAreKeptWithinTheBudget) {
   testing::Headless h(7, 320, 200, "plain");
   SceneRenderer& r = *h.backend.renderer();
   TextCache cache(r.renderer(), r.shaper());
-  const std::vector<std::string> labels = {"Mula", "Rumah", "Ayam", "جاوي"};
+  const std::string labels[] = {"Mula", "Rumah", "Ayam", "جاوي"};
   std::vector<SDL_Texture*> shaped;
   for (const std::string& label : labels) {
     const auto s = cache.Get(label, 32, 0.5f, 0);
@@ -113,11 +118,11 @@ TEST(SpareTexts, LabelsLeftBehindAreKeptWithinTheBudget) {
     shaped.push_back(s.texture);
   }
   for (int i = 0; i < 3; ++i) cache.EndFrame(1);
-  EXPECT_EQ(cache.size(), labels.size()) << "a few labels fit well within the budget";
+  EXPECT_EQ(cache.size(), std::size(labels)) << "a few labels fit well within the budget";
   EXPECT_GT(cache.spareBytes(), 0u);
   EXPECT_LE(cache.spareBytes(), TextCache::kSpareBytes);
-  for (std::size_t i = 0; i < labels.size(); ++i)
-    EXPECT_EQ(cache.Get(labels[i], 32, 0.5f, 0).texture, shaped[i]) << labels[i] << " kept";
+  for (std::size_t i = 0; i < std::size(labels); ++i)
+    EXPECT_EQ(cache.Get(labels[i], 32, 0.5f, 0).texture, shaped[i]) << labels[i];
 }
 
 }  // namespace
