@@ -58,33 +58,34 @@ PixelImage PaintingStore::Thumbnail(const Job& job) {
     x1[dx] = std::max(x0[dx] + 1, int(std::int64_t(dx + 1) * sw / dw));
   }
   std::vector<Rgba> line(std::size_t(sw), Rgba{});
-  struct Sum {
-    std::uint32_t r, g, b;
-  };
-  std::vector<Sum> sums(static_cast<std::size_t>(dw));
+  // Each source column's sums over the rows of the current box row, then the boxes from them.
+  const std::size_t columns = line.size();
+  std::vector<std::uint32_t> colR(columns), colG(columns), colB(columns);
   for (int dy = 0; dy < dh; ++dy) {
     const int y0 = int(std::int64_t(dy) * sh / dh);
     const int y1 = std::max(y0 + 1, int(std::int64_t(dy + 1) * sh / dh));
-    std::fill(sums.begin(), sums.end(), Sum{});
+    std::fill(colR.begin(), colR.end(), 0u);
+    std::fill(colG.begin(), colG.end(), 0u);
+    std::fill(colB.begin(), colB.end(), 0u);
     for (int sy = y0; sy < y1; ++sy) {
       PaintingCanvas::ComposeRows(line.data(), line.size(), paint, guide, outline, job.paper,
                                   {0, sy, sw, 1});
-      for (int dx = 0; dx < dw; ++dx) {
-        Sum& sum = sums[std::size_t(dx)];
-        for (int sx = x0[dx]; sx < x1[dx]; ++sx) {
-          const Rgba p = line[std::size_t(sx)];
-          sum.r += p.r;
-          sum.g += p.g;
-          sum.b += p.b;
-        }
+      for (std::size_t x = 0; x < columns; ++x) {
+        colR[x] += line[x].r;
+        colG[x] += line[x].g;
+        colB[x] += line[x].b;
       }
     }
     for (int dx = 0; dx < dw; ++dx) {
+      std::uint64_t sr = 0, sg = 0, sb = 0;
+      for (int sx = x0[dx]; sx < x1[dx]; ++sx) {
+        sr += colR[std::size_t(sx)];
+        sg += colG[std::size_t(sx)];
+        sb += colB[std::size_t(sx)];
+      }
       // A composed line is opaque, so the alpha-weighted sums of Downscale are these times 255.
-      const Sum& sum = sums[std::size_t(dx)];
       const std::uint64_t n = std::uint64_t(x1[dx] - x0[dx]) * (y1 - y0);
-      const std::uint64_t a = 255 * n, r = 255 * std::uint64_t(sum.r),
-                          g = 255 * std::uint64_t(sum.g), b = 255 * std::uint64_t(sum.b);
+      const std::uint64_t a = 255 * n, r = 255 * sr, g = 255 * sg, b = 255 * sb;
       const Rgba p{std::uint8_t((r + a / 2) / a), std::uint8_t((g + a / 2) / a),
                    std::uint8_t((b + a / 2) / a), std::uint8_t((a + n / 2) / n)};
       out.set(ox + dx, oy + dy, BlendOver(job.paper, p));
