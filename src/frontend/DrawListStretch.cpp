@@ -18,38 +18,46 @@ SDL_Texture* StretchedRasters::Get(const void* owner, SDL_Texture* texture, int 
       it->second.used = true;
       return it->second.stretched;
     }
-    SDL_DestroyTexture(it->second.stretched);
+    SDL_Texture* gone = it->second.stretched;
+    std::erase_if(pending_, [gone](const Pending& p) { return p.stretched == gone; });
+    SDL_DestroyTexture(gone);
     entries_.erase(it);
   }
   SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_TARGET, width, height);
   if (!out) return nullptr;
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  Uint8 r = 255, g = 255, b = 255, a = 255;
   SDL_GetTextureBlendMode(texture, &mode);
-  SDL_GetTextureColorMod(texture, &r, &g, &b);
-  SDL_GetTextureAlphaMod(texture, &a);
-  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-  bool ok = SDL_SetRenderTarget(renderer_, out) == 0;
-  if (ok) {
-    // Copied as it is (no blending, no tint), stretched as SDL stretches a scaled copy.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    const SDL_Rect all{0, 0, width, height};
-    ok = SDL_RenderCopy(renderer_, texture, nullptr, &all) == 0;
-    SDL_SetRenderTarget(renderer_, target);
-    SDL_SetTextureBlendMode(texture, mode);
-    SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureAlphaMod(texture, a);
-  }
-  if (!ok) {
-    SDL_DestroyTexture(out);
-    return nullptr;
-  }
   SDL_SetTextureBlendMode(out, mode);
   entries_[key] = Entry{out, sw, sh, true};
+  pending_.push_back({texture, out, width, height});
   return out;
+}
+
+void StretchedRasters::Fill() {
+  if (pending_.empty()) return;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  for (const Pending& p : pending_) {
+    if (SDL_SetRenderTarget(renderer_, p.stretched) != 0) continue;
+    // Copied as it is (no blending, no tint), stretched as SDL stretches a scaled copy.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureBlendMode(p.source, &mode);
+    SDL_GetTextureColorMod(p.source, &r, &g, &b);
+    SDL_GetTextureAlphaMod(p.source, &a);
+    SDL_SetTextureBlendMode(p.source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(p.source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(p.source, 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Rect all{0, 0, p.width, p.height};
+    SDL_RenderCopy(renderer_, p.source, nullptr, &all);
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureBlendMode(p.source, mode);
+    SDL_SetTextureColorMod(p.source, r, g, b);
+    SDL_SetTextureAlphaMod(p.source, a);
+  }
+  SDL_SetRenderTarget(renderer_, target);
+  pending_.clear();
 }
 
 void StretchedRasters::EndFrame() {

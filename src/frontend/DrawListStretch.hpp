@@ -7,6 +7,7 @@
 
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace taman {
 
@@ -18,7 +19,11 @@ class StretchedRasters {
   StretchedRasters& operator=(const StretchedRasters&) = delete;
 
   // `texture` (the raster of `owner`) stretched to width x height; null when it cannot be made.
+  // A new one holds its pixels only after Fill.
   [[nodiscard]] SDL_Texture* Get(const void* owner, SDL_Texture* texture, int width, int height);
+  // Stretches the copies made since the last call: a raster may get its pixels only once the
+  // frame is built.
+  void Fill();
   // Drops the copies not asked for since the last call: the rasters they came from may be gone.
   void EndFrame();
   [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
@@ -29,9 +34,15 @@ class StretchedRasters {
     int sourceW = 0, sourceH = 0;
     bool used = false;
   };
+  struct Pending {
+    SDL_Texture* source;
+    SDL_Texture* stretched;
+    int width, height;
+  };
   using Key = std::tuple<const void*, SDL_Texture*, int, int>;
   SDL_Renderer* renderer_;
   std::map<Key, Entry> entries_;
+  std::vector<Pending> pending_;
 };
 
 }  // namespace taman

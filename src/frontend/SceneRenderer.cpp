@@ -47,6 +47,7 @@ bool SceneRenderer::Prepare(World& world, int width, int height) {
 }
 
 bool SceneRenderer::DrawDamage() {
+  stretched_.Fill();  // first thing Draw does, once the frame's rasters hold their pixels
   if (!damageDrawing_ || !anyDrawn_ || invalid_ || !next_.Damage(drawn_, damage_)) return false;
   long long area = 0;
   for (const SDL_Rect& r : damage_) area += static_cast<long long>(r.w) * r.h;
