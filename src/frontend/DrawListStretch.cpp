@@ -6,8 +6,7 @@ StretchedRasters::~StretchedRasters() {
   for (auto& [key, e] : entries_) SDL_DestroyTexture(e.stretched);
 }
 
-SDL_Texture* StretchedRasters::Get(const void* owner, SDL_Texture* texture, int width,
-                                   int height) {
+SDL_Texture* StretchedRasters::Get(const void* owner, SDL_Texture* texture, int width, int height) {
   int sw = 0, sh = 0;
   if (!texture || width <= 0 || height <= 0 ||
       SDL_QueryTexture(texture, nullptr, nullptr, &sw, &sh) != 0)

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "GreenPanel.hpp"
 #include "Headless.hpp"
 #include "frontend/DrawList.hpp"
 #include "frontend/PictureCache.hpp"
@@ -23,94 +24,8 @@
 namespace taman {
 namespace {
 
+using testing::GreenPanel;
 using testing::PixelAt;
-
-// A green w x h rectangle as a picture, on an Image under a new screen canvas; null on failure.
-Image* GreenPanel(testing::Headless& h, int w, int hgt) {
-  const std::string size = std::to_string(w) + "' height='" + std::to_string(hgt);
-  std::string error;
-  auto picture = VectorPicture::Parse(
-      "<svg xmlns='http://www.w3.org/2000/svg' width='" + size + "' viewBox='0 0 " +
-          std::to_string(w) + " " + std::to_string(hgt) + "'><rect width='" + size +
-          "' fill='#00c800'/></svg>",
-      "pictures/green.svg", &error);
-  if (!picture) {
-    ADD_FAILURE() << error;
-    return nullptr;
-  }
-  SceneObject& canvas = h.world.CreateObject("Canvas");
-  canvas.AddComponent<RectTransform>();
-  canvas.AddComponent<Canvas>();
-  SceneObject& o = h.world.CreateObject("Panel", &canvas);
-  o.AddComponent<RectTransform>();
-  auto& image = o.AddComponent<Image>();
-  image.SetPicture(picture);
-  return &image;
-}
-
-TEST(DrawList, QuadsBecomeRotatedAndMirroredCopies) {
-  struct Case {
-    Quad quad;
-    double angle;
-    int flip;
-  };
-  SDL_Texture* fake = reinterpret_cast<SDL_Texture*>(0x10);
-  const Case cases[] = {
-      {{{10, 10}, {30, 10}, {10, 20}}, 0, SDL_FLIP_NONE},
-      {{{30, 10}, {10, 10}, {30, 20}}, 180, SDL_FLIP_VERTICAL},  // mirrored left to right
-      {{{10, 20}, {30, 20}, {10, 10}}, 0, SDL_FLIP_VERTICAL},    // upside down
-      {{{10, 10}, {10, 30}, {0, 10}}, 90, SDL_FLIP_NONE},        // a quarter turn clockwise
-  };
-  for (const Case& c : cases) {
-    DrawList list;
-    list.Reset(100, 100);
-    list.Texture(fake, c.quad, Color::White());
-    ASSERT_EQ(list.commands().size(), 1u);
-    const auto& cmd = list.commands()[0];
-    EXPECT_NEAR(cmd.angle, c.angle, 1e-4);
-    EXPECT_EQ(cmd.flip, c.flip) << c.angle;
-    // The unrotated rectangle keeps the quad's side lengths around its centre.
-    const SDL_FPoint centre = c.quad.At(0.5f, 0.5f);
-    EXPECT_NEAR(cmd.dst.x + cmd.dst.w / 2, centre.x, 1e-4);
-    EXPECT_NEAR(cmd.dst.y + cmd.dst.h / 2, centre.y, 1e-4);
-    EXPECT_NEAR(cmd.dst.w, 20, 1e-4);
-    EXPECT_NEAR(cmd.dst.h, 10, 1e-4);
-  }
-}
-
-TEST(DrawList, InvisibleThingsAreNotDrawnAndListsCompare) {
-  SDL_Texture* fake = reinterpret_cast<SDL_Texture*>(0x10);
-  const Quad q{{0, 0}, {10, 0}, {0, 10}};
-  DrawList a, b;
-  a.Reset(50, 50);
-  b.Reset(50, 50);
-  a.Texture(fake, q, Color::Clear());
-  a.Fill(q, {1, 0, 0, 0});
-  EXPECT_TRUE(a.commands().empty());
-  a.Fill(q, {1, 0, 0, 1});
-  a.Fill(q, {0, 1, 0, 1});  // batched with the previous triangles
-  EXPECT_EQ(a.commands().size(), 1u);
-  b.Fill(q, {1, 0, 0, 1});
-  b.Fill(q, {0, 1, 0, 1});
-  EXPECT_TRUE(a.SameAs(b));
-  b.Reset(50, 50);
-  b.Fill(q, {1, 0, 0, 1});
-  b.Fill(q, {0, 1, 0, 0.99f});
-  EXPECT_FALSE(a.SameAs(b));
-}
-
-TEST(SceneRenderer, AStillSceneNeedsNoRedraw) {
-  testing::Headless h(7, 640, 360, "plain");
-  ASSERT_TRUE(h.loaded);
-  SceneRenderer& r = *h.backend.renderer();
-  EXPECT_TRUE(r.Prepare(h.world, 640, 360));
-  r.Draw();
-  h.world.Step(1.0f / 60);
-  EXPECT_FALSE(r.Prepare(h.world, 640, 360)) << "nothing moved";
-  EXPECT_TRUE(r.Prepare(h.world, 320, 360)) << "a new size is a new frame";
-  h.world.Find("Main Camera")->GetComponent<Camera>()->backgroundColor = {0.5f, 0, 0, 1};
-  EXPECT_TRUE(r.Prepare(h.world, 640, 360)) << "the background changed";
-}
 
 // A run that visits every scene must not hold the rasters of every scene: the first frame of a
 // new scene keeps only what it draws (those of a still scene would otherwise wait out 180 frames,
@@ -347,38 +262,6 @@ TEST(SceneRenderer, ALabelThatShrinksToFitStaysInsideItsRectangle) {
   }
 }
 
-// A still screen with one thing moving on top: the still part comes from a snapshot, and the
-// frame is pixel for pixel what drawing everything gives.
-TEST(SceneRenderer, AFrameThatSharesItsFirstCommandsDrawsThemFromASnapshot) {
-  testing::Headless h(7, 640, 360, "plain");
-  for (int i = 0; i < 10; ++i) {
-    Image* panel = GreenPanel(h, 40, 30);
-    ASSERT_NE(panel, nullptr);
-    panel->color = Color{0.1f * static_cast<float>(i), 0.5f, 1, 0.8f};
-    panel->object().GetComponent<RectTransform>()->SetPlacement(
-        {0.5f, 0.5f}, {0.5f, 0.5f}, {-250.0f + 50 * static_cast<float>(i), 0}, {60, 200});
-  }
-  Image* mover = GreenPanel(h, 40, 40);
-  ASSERT_NE(mover, nullptr);
-  RectTransform& moving = *mover->object().GetComponent<RectTransform>();
-  SceneRenderer& r = *h.backend.renderer();
-  r.UseDamage(false);  // the snapshot is what this is about
-  SDL_Surface* s = h.backend.surface();
-  auto pixels = [s] {
-    const auto* p = static_cast<const Uint8*>(s->pixels);
-    return std::vector<Uint8>(p, p + static_cast<std::size_t>(s->pitch) * s->h);
-  };
-  for (int frame = 0; frame < 4; ++frame) {
-    moving.SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {-200.0f + 40 * frame, 60}, {50, 50});
-    r.Render(h.world, 640, 360);
-  }
-  EXPECT_GE(r.snapshotFrames(), 2u) << "frames 3 and 4 drew the panels from the snapshot";
-  const std::vector<Uint8> fromSnapshot = pixels();
-  r.UseSnapshots(false);
-  r.Render(h.world, 640, 360);
-  EXPECT_TRUE(pixels() == fromSnapshot) << "the same picture as drawing every command";
-}
-
 TEST(SceneRenderer, ColouringPagesShowTheirPaintAndRedrawWhenItChanges) {
   testing::Headless h(7, 640, 360, "plain");
   auto& page = h.world.CreateObject("Page").AddComponent<ColoringCanvas>();
@@ -396,47 +279,6 @@ TEST(SceneRenderer, ColouringPagesShowTheirPaintAndRedrawWhenItChanges) {
   ASSERT_TRUE(r.Prepare(h.world, 640, 360)) << "the same texture with new pixels";
   r.Draw();
   EXPECT_EQ(PixelAt(s, 320, 180), 0xff0000u);
-}
-
-// One small thing moving on a still screen: only the rectangles it left and reached are drawn
-// again, and the picture is pixel for pixel what drawing every command gives.
-TEST(SceneRenderer, AFrameWithAFewChangedCommandsRedrawsOnlyTheirRectangles) {
-  testing::Headless h(7, 640, 360, "plain");
-  for (int i = 0; i < 6; ++i) {
-    Image* panel = GreenPanel(h, 40, 30);
-    ASSERT_NE(panel, nullptr);
-    panel->color = Color{0.15f * static_cast<float>(i), 0.5f, 1, 0.7f};
-    panel->object().GetComponent<RectTransform>()->SetPlacement(
-        {0.5f, 0.5f}, {0.5f, 0.5f}, {-250.0f + 90 * static_cast<float>(i), 0}, {70, 300});
-  }
-  Image* mover = GreenPanel(h, 40, 40);
-  ASSERT_NE(mover, nullptr);
-  RectTransform& moving = *mover->object().GetComponent<RectTransform>();
-  SceneRenderer& r = *h.backend.renderer();
-  SDL_Surface* s = h.backend.surface();
-  auto pixels = [s] {
-    const auto* p = static_cast<const Uint8*>(s->pixels);
-    return std::vector<Uint8>(p, p + static_cast<std::size_t>(s->pitch) * s->h);
-  };
-  // Moved by fractions of a pixel too, so its copies are scaled and cut by their rectangles.
-  for (int frame = 0; frame < 5; ++frame) {
-    moving.SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {-200.0f + 23.3f * frame, 60},
-                        {50.5f + frame, 50});
-    r.Render(h.world, 640, 360);
-    if (frame == 0) continue;
-    EXPECT_FALSE(r.drewWhole()) << "frame " << frame;
-    long long area = 0;
-    for (const SDL_Rect& d : r.damage()) area += static_cast<long long>(d.w) * d.h;
-    EXPECT_GT(area, 0) << "frame " << frame;
-    EXPECT_LT(area, 640 * 360 / 8) << "frame " << frame << ": about the mover's two places";
-  }
-  EXPECT_EQ(r.damageFrames(), 4u);
-  const std::vector<Uint8> fromDamage = pixels();
-  r.UseDamage(false);
-  r.UseSnapshots(false);
-  r.Invalidate();
-  r.Render(h.world, 640, 360);
-  EXPECT_TRUE(pixels() == fromDamage) << "the same picture as drawing every command";
 }
 
 }  // namespace
