@@ -1,7 +1,8 @@
 // SceneTree: a scene file's JSON read once into flat nodes, with every string in one buffer, so a
-// scene of a thousand objects costs a few allocations instead of one per value. nlohmann's reader
-// still does the lexing (its error texts are the ones players and tests see), and a value becomes
-// a nlohmann::json only where a field codec or an error message asks for one.
+// scene of a thousand objects costs a few allocations instead of one per value. A well-formed file
+// is read by a small reader of our own; any other goes through nlohmann's reader, whose error texts
+// are the ones players and tests see. A value becomes a nlohmann::json only where a field codec or
+// an error message asks for one.
 #pragma once
 
 #include <cstdint>
