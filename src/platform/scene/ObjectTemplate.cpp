@@ -13,13 +13,12 @@ std::string ObjectTemplate::id() const {
 }
 
 namespace {
-SceneObject* Clone(World& world, const std::shared_ptr<const SceneDocument>& doc,
-                   std::size_t index, const std::function<void(SceneObject&)>& place) {
+SceneObject* Clone(World& world, const std::shared_ptr<const SceneDocument>& doc, std::size_t index,
+                   const std::function<void(SceneObject&)>& place) {
   if (!doc) return nullptr;
   SceneBuilder builder(world, doc);
   try {
-    SceneObject& root =
-        builder.Build(doc->Template(index), "/templates/" + std::to_string(index));
+    SceneObject& root = builder.Build(doc->Template(index), "/templates/" + std::to_string(index));
     builder.ReadFieldsAndCheck();
     place(root);
     builder.AwakeAll();

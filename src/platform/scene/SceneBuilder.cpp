@@ -14,9 +14,12 @@ bool IsObjectKey(std::string_view k) {
 // As nlohmann's get<float>() converts each kind of number.
 float AsFloat(const SceneNode& n) {
   switch (n.kind) {
-    case SceneNode::Kind::Integer: return static_cast<float>(n.integer);
-    case SceneNode::Kind::Unsigned: return static_cast<float>(n.whole);
-    default: return static_cast<float>(n.number);
+    case SceneNode::Kind::Integer:
+      return static_cast<float>(n.integer);
+    case SceneNode::Kind::Unsigned:
+      return static_cast<float>(n.whole);
+    default:
+      return static_cast<float>(n.number);
   }
 }
 }  // namespace
@@ -65,9 +68,10 @@ SceneObject& SceneBuilder::BuildObject(const SceneNode& node, SceneObject* paren
   for (const SceneNode& m : node)
     if (!IsObjectKey(m.key)) {
       Scope s(*this, m.key);
-      Fail("an object key (name, id, tag, active, position, rotation, scale, components, "
-           "children)",
-           Json(std::string(m.key)));
+      Fail(
+          "an object key (name, id, tag, active, position, rotation, scale, components, "
+          "children)",
+          Json(std::string(m.key)));
     }
   std::string name = "New Object";
   if (const SceneNode* n = node.find("name")) {

@@ -36,8 +36,7 @@ class SceneBuilder : public LoadContext {
   void ExportIds(SceneDocument& doc) const;
 
  private:
-  SceneObject& BuildObject(const SceneNode& node, SceneObject* parent,
-                           const std::string& namePath);
+  SceneObject& BuildObject(const SceneNode& node, SceneObject* parent, const std::string& namePath);
   void Register(const std::string& key, SceneObject& object);
   void ReadString(const SceneNode& node, std::string& out);
   void ReadVector(const SceneNode& node, Vector3& out);

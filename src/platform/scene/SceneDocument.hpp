@@ -21,7 +21,7 @@ class SceneDocument {
   }
   std::string file;
   SceneTree tree;
-  std::unordered_map<std::string, std::size_t> templateIndex;  // template id → index
+  std::unordered_map<std::string, std::size_t> templateIndex;      // template id → index
   std::unordered_map<std::string, Ref<SceneObject>> sceneObjects;  // ids and name paths
   std::unordered_map<std::string, bool> ambiguousPaths;
 };

@@ -53,8 +53,8 @@ bool SceneManager::LoadSceneList(std::string* error) {
     const auto& e = j["scenes"][i];
     if (e.is_string()) {
       list.push_back({e.get<std::string>(), "scenes/" + e.get<std::string>() + ".json"});
-    } else if (e.is_object() && e.contains("name") && e["name"].is_string() &&
-               e.contains("file") && e["file"].is_string()) {
+    } else if (e.is_object() && e.contains("name") && e["name"].is_string() && e.contains("file") &&
+               e["file"].is_string()) {
       list.push_back({e["name"].get<std::string>(), "scenes/" + e["file"].get<std::string>()});
     } else {
       return fail(file.string() + ": /scenes/" + std::to_string(i) +

@@ -17,12 +17,18 @@ const SceneNode* SceneNode::find(std::string_view k) const noexcept {
 nlohmann::json ToJson(const SceneNode& node) {
   using K = SceneNode::Kind;
   switch (node.kind) {
-    case K::Null: return nullptr;
-    case K::Boolean: return node.boolean;
-    case K::Integer: return node.integer;
-    case K::Unsigned: return node.whole;
-    case K::Float: return node.number;
-    case K::String: return std::string(node.text);
+    case K::Null:
+      return nullptr;
+    case K::Boolean:
+      return node.boolean;
+    case K::Integer:
+      return node.integer;
+    case K::Unsigned:
+      return node.whole;
+    case K::Float:
+      return node.number;
+    case K::String:
+      return std::string(node.text);
     case K::Array: {
       nlohmann::json a = nlohmann::json::array();
       a.get_ref<nlohmann::json::array_t&>().reserve(node.count);
@@ -228,16 +234,22 @@ class FastSceneReader {
   bool Value(int depth) {
     if (p_ == end_) return false;
     switch (*p_) {
-      case '{': return Object(depth + 1);
-      case '[': return Array(depth + 1);
+      case '{':
+        return Object(depth + 1);
+      case '[':
+        return Array(depth + 1);
       case '"': {
         std::string_view text;
         return String(text) && out_.Text(text);
       }
-      case 't': return Literal("true") && out_.boolean(true);
-      case 'f': return Literal("false") && out_.boolean(false);
-      case 'n': return Literal("null") && out_.null();
-      default: return Number();
+      case 't':
+        return Literal("true") && out_.boolean(true);
+      case 'f':
+        return Literal("false") && out_.boolean(false);
+      case 'n':
+        return Literal("null") && out_.null();
+      default:
+        return Number();
     }
   }
 
@@ -426,14 +438,30 @@ class FastSceneReader {
       if (p_ == end_) return false;
       const char e = *p_++;
       switch (e) {
-        case '"': scratch_ += '"'; break;
-        case '\\': scratch_ += '\\'; break;
-        case '/': scratch_ += '/'; break;
-        case 'b': scratch_ += '\b'; break;
-        case 'f': scratch_ += '\f'; break;
-        case 'n': scratch_ += '\n'; break;
-        case 'r': scratch_ += '\r'; break;
-        case 't': scratch_ += '\t'; break;
+        case '"':
+          scratch_ += '"';
+          break;
+        case '\\':
+          scratch_ += '\\';
+          break;
+        case '/':
+          scratch_ += '/';
+          break;
+        case 'b':
+          scratch_ += '\b';
+          break;
+        case 'f':
+          scratch_ += '\f';
+          break;
+        case 'n':
+          scratch_ += '\n';
+          break;
+        case 'r':
+          scratch_ += '\r';
+          break;
+        case 't':
+          scratch_ += '\t';
+          break;
         case 'u': {
           unsigned cp = 0;
           if (!Hex4(cp)) return false;
@@ -448,7 +476,8 @@ class FastSceneReader {
           Encode(cp);
           break;
         }
-        default: return false;
+        default:
+          return false;
       }
       start = p_;
     }

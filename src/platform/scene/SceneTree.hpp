@@ -37,7 +37,7 @@ struct SceneNode {
     return kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Float;
   }
   [[nodiscard]] double as_double() const noexcept {
-    return kind == Kind::Float ? number
+    return kind == Kind::Float     ? number
            : kind == Kind::Integer ? static_cast<double>(integer)
                                    : static_cast<double>(whole);
   }

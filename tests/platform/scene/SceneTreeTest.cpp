@@ -24,12 +24,18 @@ TEST(SceneTree, HoldsTheSameValuesAsAParsedDom) {
           1e308, 5e-324, 1.5e-3, 16777217])",
       // escapes and multi-byte characters
       R"({"s": "tab\t quote\" back\\ slash\/ \u00e9t\u00e9 \ud83d\ude00 jawi \u0627", "k\u00e9y": "\u0000"})",
-      R"("a lone string")", "42", "null", "[]", "{}", " \t\r\n [ true ] \n",
+      R"("a lone string")",
+      "42",
+      "null",
+      "[]",
+      "{}",
+      " \t\r\n [ true ] \n",
       // past the range of their kind: whole numbers become doubles, tiny ones round to zero
       R"([99999999999999999999, -9223372036854775809, 1e-400, -1e-400, 2.2250738585072011e-308,
           0.1, 123456789012345678901234567890e-10, 1E+2, 1e-2])",
       // raw multi-byte text of every length, and escapes next to it
-      "{\"w\": \"\u0628\u0627\u0628\u0627 \xd8\xa8\xd8\xa7 \xe2\x82\xac \xf0\x9f\x98\x80 \\u20ac\\n\"}",
+      "{\"w\": \"\u0628\u0627\u0628\u0627 \xd8\xa8\xd8\xa7 \xe2\x82\xac \xf0\x9f\x98\x80 "
+      "\\u20ac\\n\"}",
       // a byte order mark before the value
       "\xef\xbb\xbf{\"bom\": 1}",
       R"({"objects": [{"name": "A", "children": [{"name": "B"}], "components": [{"type": "T", "v": [1, 2]}]}],
@@ -69,12 +75,39 @@ TEST(SceneTree, MembersAreFoundByKeyAndSurviveAMove) {
 
 TEST(SceneTree, RefusesWhatTheDomRefusesWithTheSameText) {
   const char* texts[] = {
-      "",           "{",          R"({"a": })",   R"({"a": 1,})", "[1 2]",      R"({"a" 1})",
-      "{} extra",   "[1e999]",    "[-1e400]",     R"(["\ud800"])", R"(["\x"])", "[01]",
-      "[tru]",      "[1.]",       "\"unterminated", "[\"a\tb\"]",
-      "[\"\xc0\xaf\"]", "[\"\xed\xa0\x80\"]", "[\"\xf4\x90\x80\x80\"]", "[\"\xe2\x82\"]",
-      R"(["\udc00"])", R"(["\ud83d\u0041"])", R"(["\u12G4"])", "[-]", "[-01]", "[1e]", "[.5]",
-      "[1,]",       R"({"a":1,})", R"({,})",        "[] []",       "/* c */ []", "[nul]",
+      "",
+      "{",
+      R"({"a": })",
+      R"({"a": 1,})",
+      "[1 2]",
+      R"({"a" 1})",
+      "{} extra",
+      "[1e999]",
+      "[-1e400]",
+      R"(["\ud800"])",
+      R"(["\x"])",
+      "[01]",
+      "[tru]",
+      "[1.]",
+      "\"unterminated",
+      "[\"a\tb\"]",
+      "[\"\xc0\xaf\"]",
+      "[\"\xed\xa0\x80\"]",
+      "[\"\xf4\x90\x80\x80\"]",
+      "[\"\xe2\x82\"]",
+      R"(["\udc00"])",
+      R"(["\ud83d\u0041"])",
+      R"(["\u12G4"])",
+      "[-]",
+      "[-01]",
+      "[1e]",
+      "[.5]",
+      "[1,]",
+      R"({"a":1,})",
+      R"({,})",
+      "[] []",
+      "/* c */ []",
+      "[nul]",
   };
   for (const char* text : texts) {
     SceneTree tree;
