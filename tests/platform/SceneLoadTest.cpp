@@ -23,7 +23,8 @@ class SceneLoadTest : public ::testing::Test {
 
   // Loads `json` as a scene file and returns the error line, or "" when it loaded.
   std::string LoadText(const std::string& json) {
-    auto path = std::filesystem::temp_directory_path() / ("taman-scene-test-" + std::to_string(::getpid()) + ".json");
+    auto path = std::filesystem::temp_directory_path() /
+                ("taman-scene-test-" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << json;
     bool ok = world.scenes().LoadFile(path, "inline");
     std::filesystem::remove(path);
@@ -168,7 +169,8 @@ TEST_F(SceneLoadTest, ErrorsNameTheFilePathAndWhatWasExpected) {
   };
   for (const Case& c : cases) {
     std::string error = LoadText(c.json);
-    EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error << "\nwanted: " << c.error;
+    EXPECT_NE(error.find(c.error), std::string::npos)
+        << "got: " << error << "\nwanted: " << c.error;
     EXPECT_EQ(world.roots().size(), 0u) << c.json;  // nothing of a refused scene is left
   }
 }
@@ -235,9 +237,9 @@ TEST_F(SceneLoadTest, StructuralErrorsGiveTheirWholeLine) {
       {R"({"objects": [1e999]})",
        "not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e999')"},
   };
-  const std::string file =
-      (std::filesystem::temp_directory_path() / ("taman-scene-test-" + std::to_string(::getpid()) + ".json"))
-          .string();
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("taman-scene-test-" + std::to_string(::getpid()) + ".json"))
+                               .string();
   for (const Case& c : cases) {
     const std::size_t before = world.roots().size();
     const std::string error = LoadText(c.json);
