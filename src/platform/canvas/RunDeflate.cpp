@@ -11,8 +11,8 @@ namespace taman {
 
 namespace {
 
-constexpr std::uint32_t kMatch = 0x10000;
 constexpr int kMaxMatch = 258;
+constexpr std::uint32_t kMatch = 256;  // a match's token is kMatch + its length
 
 struct LengthCodes {
   std::array<std::uint16_t, kMaxMatch + 1> symbol{};
@@ -138,7 +138,7 @@ void RunDeflate::Add(const std::uint8_t* data, std::size_t size, bool last) {
     i = j;
     for (; run >= 3; run -= std::min<std::size_t>(run, kMaxMatch)) {
       const int length = int(std::min<std::size_t>(run, kMaxMatch));
-      token[n++] = kMatch | std::uint32_t(length);
+      token[n++] = kMatch + std::uint32_t(length);
       ++freq[kLengths.symbol[std::size_t(length)]];
     }
     for (; run > 0; --run) {
@@ -197,17 +197,20 @@ void RunDeflate::Add(const std::uint8_t* data, std::size_t size, bool last) {
       count -= 32;
     }
   };
+  // Each token's whole bit pattern and width in one word (value below, width in the top byte):
+  // a literal's code, or a match's length code, extra bits and distance 1 (a single 0 bit).
+  std::uint32_t pattern[kMatch + kMaxMatch + 1];
+  for (int t = 0; t < 256; ++t) pattern[t] = codes[t] | std::uint32_t(lengths[t]) << 24;
+  for (int length = 3; length <= kMaxMatch; ++length) {
+    const int symbol = kLengths.symbol[std::size_t(length)];
+    const int width = lengths[symbol] + kLengths.extraBits[std::size_t(length)] + 1;
+    pattern[kMatch + std::size_t(length)] =
+        (codes[symbol] | std::uint32_t(kLengths.extra[std::size_t(length)]) << lengths[symbol]) |
+        std::uint32_t(width) << 24;
+  }
   for (std::size_t k = 0; k < n; ++k) {
-    const std::uint32_t t = token[k];
-    if (t < kMatch) {
-      put(codes[t], lengths[t]);
-      continue;
-    }
-    const std::size_t length = t & 0xffff;
-    const int symbol = kLengths.symbol[length];
-    put(codes[symbol], lengths[symbol]);
-    // The length's extra bits, then distance 1 (a single 0 bit).
-    put(kLengths.extra[length], kLengths.extraBits[length] + 1);
+    const std::uint32_t e = pattern[token[k]];
+    put(e & 0xffffff, int(e >> 24));
   }
   bits_ = bits;
   count_ = count;
