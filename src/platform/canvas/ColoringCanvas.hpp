@@ -6,8 +6,9 @@
 // The painting is saved after every finished stroke or fill (its changed tiles journalled at
 // once, the PNG on PaintingStore's worker), and written out before the canvas goes (page switch,
 // scene change, quit); opening a page brings back what was saved of it. Each finished stroke is
-// logged ("canvas: stroke N kept, X,Y to X,Y", page pixels) once it is journalled. The front end draws canvas().Composite() over the page's world
-// rectangle and re-uploads canvas().TakeDirtyRect() when canvas().version() moves.
+// logged ("canvas: stroke N kept, X,Y to X,Y", page pixels) once it is journalled. The front end
+// draws the finished picture over the page's world rectangle, composing canvas().TakeDirtyRect()
+// again (canvas().ComposeInto) when canvas().version() moves.
 //
 // Each finished pointer stroke is kept (its page points and the brush's radius) with a count, and
 // each page opened is counted, so a component beside the canvas can judge strokes as they come.

@@ -5,7 +5,8 @@
 //
 // Coordinates are page pixels, x right and y down. Every change bumps version() and widens the
 // dirty rectangle, which a renderer takes with TakeDirtyRect() to upload only what changed;
-// Composite() is the finished picture (opaque RGBA, see PixelImage), brought up to date lazily.
+// ComposeInto() writes the finished picture (opaque RGBA, see PixelImage) into a buffer of the
+// caller's; Composite() keeps one of its own, brought up to date lazily.
 #pragma once
 
 #include <cstdint>
