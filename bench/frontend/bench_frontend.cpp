@@ -137,8 +137,11 @@ void BM_FirstFrame(benchmark::State& state, std::string scene, bool cold) {
     frame();
     rasterised += static_cast<double>(backend->renderer()->pictures().rasterisations() - before);
   }
-  // Pictures rasterised by the first frame.
+  // Pictures rasterised by the first frame, and the megabytes of rasters in use and spare.
   state.counters["rasterised"] = benchmark::Counter(rasterised, benchmark::Counter::kAvgIterations);
+  const PictureCache& pictures = backend->renderer()->pictures();
+  state.counters["inUseMB"] = static_cast<double>(pictures.rasterBytes()) / (1 << 20);
+  state.counters["spareMB"] = static_cast<double>(pictures.spareBytes()) / (1 << 20);
 }
 
 // What the first frame's texts cost a new shaper: measuring the Arabic scale from the fonts'

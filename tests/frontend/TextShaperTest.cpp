@@ -3,7 +3,9 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "Headless.hpp"
@@ -138,6 +140,56 @@ TEST(TextShaper, QuantisedSizesStayCloseAndAreShared) {
   }
   EXPECT_EQ(TextShaper::QuantizeSize(50.0f), TextShaper::QuantizeSize(51.0f));
   EXPECT_EQ(TextShaper::QuantizeSize(0), 0);
+}
+
+}  // namespace
+}  // namespace taman
+
+namespace taman {
+namespace {
+
+// Fonts come from a mapping of their file shared by every size: the same pixels as SDL_ttf
+// reading the file itself, for both faces and for a second shaper on the same mapping; a font
+// file that is not there draws nothing (and says so once) instead of failing the other face.
+TEST(TextShaperFonts, MappedFontsDrawWhatTheFileDraws) {
+  const TextShaper::Fonts fonts;
+  struct Case {
+    const char* text;
+    const std::string& file;
+    bool rightToLeft;
+  };
+  const Case cases[] = {{"Mula", fonts.latin, false}, {"جاوي", fonts.arabic, true}};
+  TextShaper shaper(TextShaper::Fonts{fonts.latin, fonts.arabic, 1});
+  TextShaper again(TextShaper::Fonts{fonts.latin, fonts.arabic, 1});
+  for (const Case& c : cases) {
+    TTF_Font* direct = TTF_OpenFont(c.file.c_str(), 40);
+    ASSERT_NE(direct, nullptr) << c.file;
+    TTF_SetFontDirection(direct, c.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(direct, c.rightToLeft ? "Arab" : "Latn");
+    SDL_Surface* want = TTF_RenderUTF8_Blended(direct, c.text, SDL_Color{255, 255, 255, 255});
+    ASSERT_NE(want, nullptr);
+    for (TextShaper* s : {&shaper, &again}) {
+      TTF_Font* mapped = s->Font(c.rightToLeft ? TextShaper::Face::Arabic : TextShaper::Face::Latin,
+                                 40, c.rightToLeft);
+      ASSERT_NE(mapped, nullptr) << c.text;
+      SDL_Surface* got = TTF_RenderUTF8_Blended(mapped, c.text, SDL_Color{255, 255, 255, 255});
+      ASSERT_NE(got, nullptr);
+      ASSERT_EQ(got->w, want->w) << c.text;
+      ASSERT_EQ(got->h, want->h) << c.text;
+      for (int y = 0; y < got->h; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<const Uint8*>(got->pixels) + y * got->pitch,
+                              static_cast<const Uint8*>(want->pixels) + y * want->pitch,
+                              static_cast<std::size_t>(got->w) * 4),
+                  0)
+            << c.text << " row " << y;
+      SDL_FreeSurface(got);
+    }
+    SDL_FreeSurface(want);
+    TTF_CloseFont(direct);
+  }
+  TextShaper missing(TextShaper::Fonts{"/nonexistent/NoSuchFont.ttf", fonts.arabic, 1});
+  EXPECT_EQ(missing.Font(TextShaper::Face::Latin, 40, false), nullptr);
+  EXPECT_NE(missing.Font(TextShaper::Face::Arabic, 40, true), nullptr);
 }
 
 }  // namespace
