@@ -40,7 +40,24 @@ PictureCache::~PictureCache() {
 }
 
 PictureCache::Entry* PictureCache::Open(const VectorPictureRef& picture) {
-  Entry& e = entries_[picture.get()];
+  auto it = entries_.find(picture.get());
+  if (it == entries_.end()) {
+    // The same file read again into a picture of its own (a component that loads it itself, on
+    // each visit): the rasters of the copy not drawn this frame serve it.
+    for (auto old = entries_.begin(); old != entries_.end(); ++old) {
+      const VectorPicture* was = old->second.keep.get();
+      if (old->second.lastUsed == frame_ || !was || was->path() != picture->path() ||
+          was->text() != picture->text())
+        continue;
+      auto node = entries_.extract(old);
+      node.key() = picture.get();
+      node.mapped().keep = picture;
+      it = entries_.insert(std::move(node)).position;
+      break;
+    }
+  }
+  if (it == entries_.end()) it = entries_.emplace(picture.get(), Entry{}).first;
+  Entry& e = it->second;
   e.lastUsed = frame_;
   if (!e.keep) e.keep = picture;
   if (e.failed) return nullptr;

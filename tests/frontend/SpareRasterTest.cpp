@@ -106,6 +106,43 @@ TEST(SpareRasters, APictureLetGoStillDrawsAtANewSize) {
   EXPECT_EQ(hgt, 300);
 }
 
+// A component that reads its picture file itself makes a new picture object on each visit: the
+// same file and text find the rasters of the copy shown before. Two copies shown in one frame
+// each keep their own; a different text at the same path is not taken for the same picture.
+TEST(SpareRasters, TheSameFileReadAgainFindsItsRasters) {
+  testing::Headless h(7, 320, 200, "plain");
+  const std::string svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+      "<rect width='10' height='10' fill='#c03'/></svg>";
+  std::string error;
+  const auto read = [&](const std::string& text) {
+    VectorPictureRef p = VectorPicture::Parse(text, "pictures/icon.svg", &error);
+    EXPECT_TRUE(p) << error;
+    return p;
+  };
+  PictureCache cache(h.backend.renderer()->renderer());
+  VectorPictureRef first = read(svg);
+  ASSERT_NE(cache.Get(first, 64, 64), nullptr);
+  cache.EndFrame(1);
+  cache.EndFrame(1);
+  VectorPictureRef again = read(svg);
+  ASSERT_NE(again.get(), first.get());
+  ASSERT_NE(cache.Get(again, 64, 64), nullptr);
+  EXPECT_EQ(cache.rasterisations(), 1u) << "the copy read again is the same picture";
+  // Shown side by side in one frame, the other copy gets a raster of its own.
+  ASSERT_NE(cache.Get(first, 64, 64), nullptr);
+  EXPECT_EQ(cache.rasterisations(), 2u);
+  ASSERT_NE(cache.Get(again, 64, 64), nullptr);
+  ASSERT_NE(cache.Get(first, 64, 64), nullptr);
+  EXPECT_EQ(cache.rasterisations(), 2u) << "each keeps its own; they do not take turns";
+  cache.EndFrame(1);
+  cache.EndFrame(1);
+  std::string blue = svg;
+  blue.replace(blue.find("#c03"), 4, "#03c");
+  ASSERT_NE(cache.Get(read(blue), 64, 64), nullptr);
+  EXPECT_EQ(cache.rasterisations(), 3u) << "another text at the same path is another picture";
+}
+
 TEST(SpareTexts, LabelsLeftBehindAreKeptWithinTheBudget) {
   testing::Headless h(7, 320, 200, "plain");
   SceneRenderer& r = *h.backend.renderer();
