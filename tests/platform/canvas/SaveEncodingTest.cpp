@@ -57,8 +57,9 @@ TEST(SaveEncoding, PngsLoadBackToTheSamePixels) {
       EXPECT_TRUE(*back == expected);
       // Flat pictures pack to a small part of their raw size; noise may not grow past it much.
       const std::size_t raw = std::size_t(c.w) * c.h * (rgb ? 3 : 4);
-      if (std::string(c.kind) == "flat" || std::string(c.kind) == "empty")
+      if (std::string(c.kind) == "flat" || std::string(c.kind) == "empty") {
         EXPECT_LT(png.size(), raw / 20 + 200);
+      }
       EXPECT_LT(png.size(), raw + raw / 8 + 200);
     }
 }

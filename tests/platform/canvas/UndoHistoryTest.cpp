@@ -148,7 +148,9 @@ TEST(UndoHistory, FillsOverFlatTilesUndoAndRedoExactly) {
     ASSERT_TRUE(canvas.Redo());
     EXPECT_TRUE(canvas.paint() == after);
     // Filling again with the colour it has changes nothing and is no step.
-    if (c.color.a == 255) EXPECT_FALSE(canvas.Fill(5, 5, after.at(5, 5)));
+    if (c.color.a == 255) {
+      EXPECT_FALSE(canvas.Fill(5, 5, after.at(5, 5)));
+    }
   }
 }
 
