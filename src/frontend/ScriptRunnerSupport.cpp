@@ -9,7 +9,15 @@
 
 namespace taman::script {
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Built by appends: GCC 12 warns falsely (-Wrestrict) on "\"" + std::string at -O2.
+std::string Quote(std::string_view s) {
+  std::string quoted;
+  quoted.reserve(s.size() + 2);
+  quoted += '"';
+  quoted += s;
+  quoted += '"';
+  return quoted;
+}
 
 std::string Number(double v) {
   std::ostringstream o;
