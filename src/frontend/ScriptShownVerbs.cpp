@@ -182,7 +182,9 @@ bool ScriptVerbRuns::ExpectField(R& r, const C& c) {
   if (!same && !got.numbers.empty() && ExpectedNumbers(want, nums)) {
     // A colour given as #RRGGBB leaves its alpha alone.
     const std::size_t n = nums.size() == 3 && got.numbers.size() == 4 ? 3 : got.numbers.size();
-    const double tol = c.tolerance >= 0 ? c.tolerance : 1e-4;
+    // A #RRGGBB colour's tolerance counts in steps of the hex digits, as `expect pixel`'s does.
+    const bool hex = !want.empty() && want[0] == '#';
+    const double tol = c.tolerance >= 0 ? (hex ? c.tolerance / 255.0 : c.tolerance) : 1e-4;
     same = nums.size() == n;
     for (std::size_t i = 0; same && i < n; ++i) same = std::fabs(nums[i] - got.numbers[i]) <= tol;
   }

@@ -41,7 +41,8 @@ std::span<const ScriptVerb> ScriptVerbs() {
       {"expect text", "OBJECT \"TEXT\"", "what a Text or WorldText shows", V::ExpectText},
       {"expect field", "OBJECT Component.field VALUE [TOL]",
        "a field of a component (as scene files name it), or Transform.position, localPosition, "
-       "rotation, localRotation, scale, localScale, screenPosition",
+       "rotation, localRotation, scale, localScale, screenPosition; a #RRGGBB colour's TOL is in "
+       "steps of 1/255",
        V::ExpectField},
       {"expect pref", "KEY VALUE", "a stored preference (numbers compared as numbers)",
        V::ExpectPref},

@@ -179,6 +179,11 @@ TEST(ScriptVerbs, EachVerbPassesWhenItHoldsAndFailsWhenItDoesNot) {
                 "Image.color #43A047\nexpect field Ball Transform.scale (2,2,1)\n"
                 "expect field Speaker SoundSource.loop true\nexpect field Volume Slider.enabled true\n"
                 "expect field Ball Transform.position 2.1,-1,0 0.2\n", nullptr},
+      {"verbs", "expect field Canvas/Choices/Choice[1] Image.color #45A247 2\n", nullptr},
+      {"verbs", "expect field Canvas/Choices/Choice[1] Image.color #E53935 1\n",
+       "expected Image.color #E53935 (± 1)", 1},
+      {"verbs", "expect field Canvas/Choices/Choice[1] Image.color #46A247 2\n",
+       "expected Image.color #46A247 (± 2)", 1},
       {"verbs", "expect field Volume Slider.value 0.5\n", "expected Slider.value 0.5, found 0.25", 1},
       {"verbs", "expect field Volume Slider.valu 0.5\n", "Slider has no field 'valu'; its fields are enabled,", 1},
       {"verbs", "expect field Volume Toggle.isOn true\n", "\"Volume\" has no Toggle; it has Transform, RectTransform, Slider", 1},
