@@ -15,10 +15,12 @@
 namespace taman {
 namespace {
 
-// Out of line: inlined, GCC 12 warns falsely about the asset cache's string building.
-[[gnu::noinline]] VectorPictureRef Sun(testing::Headless& h) {
+// Read straight from the file: inlined here, the asset cache's error messages make GCC 12 warn
+// falsely (-Wrestrict).
+VectorPictureRef Sun(testing::Headless&) {
   std::string error;
-  auto sun = h.world.assets().Load<VectorPicture>("pictures/sun.svg", &error);
+  VectorPictureRef sun =
+      VectorPicture::Load(testing::E2eDir() / "assets" / "pictures" / "sun.svg", &error);
   EXPECT_TRUE(sun) << error;
   return sun;
 }
