@@ -4,11 +4,13 @@
 
 #include "audio/PlayAudio.hpp"
 #include "flashcards/PlayParticleEffect.hpp"
+#include "learning/LearningRecord.hpp"
 #include "learning/Practice.hpp"
 #include "matching/FollowTarget.hpp"
 #include "matching/MatchingItem.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
+#include "platform/render/VectorRenderer.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/tween/TweenSystem.hpp"
 #include "rewards/StarAward.hpp"
@@ -237,6 +239,18 @@ std::string LineMatchingBoard::ItemOfCard(const SceneObject& card) const {
   return entry >= 0 && static_cast<std::size_t>(entry) < poolSize()
              ? ItemOfEntry(static_cast<std::size_t>(entry))
              : std::string();
+}
+
+std::string LineMatchingBoard::ItemOfWord(const AudioClipRef& voice,
+                                          const VectorPictureRef& picture) {
+  std::string item = voice ? ItemOfAsset(voice->file().generic_string()) : std::string();
+  if (item.empty() && picture) item = ItemOfAsset(picture->path().generic_string());
+  return item;
+}
+
+void LineMatchingBoard::TintRowBackground(SceneObject& row, Color color) {
+  if (SceneObject* background = row.child(0))
+    if (auto* tint = background->GetComponent<VectorRenderer>()) tint->color = color;
 }
 
 void LineMatchingBoard::RemoveDestination(SceneObject& destination) {

@@ -14,6 +14,7 @@
 #include "platform/ObjectTemplate.hpp"
 #include "platform/TimedRoutine.hpp"
 #include "platform/render/LineRenderer.hpp"
+#include "platform/render/VectorPicture.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace taman {
@@ -83,6 +84,11 @@ class LineMatchingBoard : public MatchingBoard {
   // The content item of pool entry `index`, as the learning record names it.
   [[nodiscard]] virtual std::string ItemOfEntry(std::size_t index) const = 0;
   [[nodiscard]] std::string ItemOfCard(const SceneObject& card) const override;
+  // A word's item: named by its voice clip, else by its picture.
+  [[nodiscard]] static std::string ItemOfWord(const AudioClipRef& voice,
+                                              const VectorPictureRef& picture);
+  // Row child 0 is the tinted background both word games share.
+  static void TintRowBackground(SceneObject& row, Color color);
 
   void OnBoardComplete() override { CorrectAnswer(); }
   void RemoveDestination(SceneObject& destination) override;

@@ -1,6 +1,5 @@
 #include "matching/MiniGamePadankanPerkataan.hpp"
 
-#include "learning/LearningRecord.hpp"
 #include "audio/PlayAudioOnMouseDown.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/render/VectorRenderer.hpp"
@@ -28,8 +27,7 @@ void MiniGamePadankanPerkataan::FillRow(SceneObject& row, std::size_t index) {
     if (auto* picture = content->GetComponent<VectorRenderer>()) picture->picture = q.svgArabWord;
     if (auto* say = content->GetComponent<PlayAudioOnMouseDown>()) say->clip = q.audioAlphabet;
   }
-  if (SceneObject* background = row.child(0))
-    if (auto* tint = background->GetComponent<VectorRenderer>()) tint->color = q.colorBg;
+  TintRowBackground(row, q.colorBg);
 }
 
 void MiniGamePadankanPerkataan::FillCardLabel(SceneObject& label, std::size_t index) {
@@ -38,10 +36,7 @@ void MiniGamePadankanPerkataan::FillCardLabel(SceneObject& label, std::size_t in
 
 std::string MiniGamePadankanPerkataan::ItemOfEntry(std::size_t index) const {
   const SampleQuestion& q = sampleQuestions[index];
-  std::string item =
-      q.audioAlphabet ? ItemOfAsset(q.audioAlphabet->file().generic_string()) : std::string();
-  if (item.empty() && q.svgArabWord) item = ItemOfAsset(q.svgArabWord->path().generic_string());
-  return item;
+  return ItemOfWord(q.audioAlphabet, q.svgArabWord);
 }
 
 }  // namespace taman

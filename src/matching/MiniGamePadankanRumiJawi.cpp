@@ -1,6 +1,5 @@
 #include "matching/MiniGamePadankanRumiJawi.hpp"
 
-#include "learning/LearningRecord.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/render/VectorRenderer.hpp"
 #include "platform/render/WorldText.hpp"
@@ -26,8 +25,7 @@ void MiniGamePadankanRumiJawi::FillRow(SceneObject& row, std::size_t index) {
   const SampleQuestion& q = sampleQuestions[index];
   if (SceneObject* content = row.child(1))
     if (auto* text = content->GetComponent<WorldText>()) text->text = q.jawiWord;
-  if (SceneObject* background = row.child(0))
-    if (auto* tint = background->GetComponent<VectorRenderer>()) tint->color = q.colorBg;
+  TintRowBackground(row, q.colorBg);
 }
 
 void MiniGamePadankanRumiJawi::FillCardLabel(SceneObject& label, std::size_t index) {
@@ -37,10 +35,7 @@ void MiniGamePadankanRumiJawi::FillCardLabel(SceneObject& label, std::size_t ind
 
 std::string MiniGamePadankanRumiJawi::ItemOfEntry(std::size_t index) const {
   const SampleQuestion& q = sampleQuestions[index];
-  std::string item =
-      q.audioAlphabet ? ItemOfAsset(q.audioAlphabet->file().generic_string()) : std::string();
-  if (item.empty() && q.svgArabWord) item = ItemOfAsset(q.svgArabWord->path().generic_string());
-  return item;
+  return ItemOfWord(q.audioAlphabet, q.svgArabWord);
 }
 
 }  // namespace taman
