@@ -3,8 +3,7 @@
 // two-syllable word; card 1 has two voices and no words.
 #include <gtest/gtest.h>
 
-#include "AudioTestSupport.hpp"
-#include "audio/PlayAudio.hpp"
+#include "PlayerWorld.hpp"
 #include "audio/PlayAudioAlphabet.hpp"
 #include "audio/VoiceActorManager.hpp"
 #include "flashcards/GameManager.hpp"
@@ -17,14 +16,8 @@ namespace {
 using Type = PlayAudioAlphabet::AudioType;
 const std::vector<std::string> kNothing;
 
-class Narration : public AudioWorld {
+class Narration : public PlayerWorld {
  protected:
-  void SetUp() override {
-    Set(w.prefs(), kSfxVolume, 1.0f);
-    Load("player");
-    Steps(1);
-  }
-  PlayAudio& Scripts() { return Comp<PlayAudio>("_SCRIPTS_"); }
   GameManager& Deck() { return Comp<GameManager>("_SCRIPTS_"); }
   VoiceActorManager& Voices() { return Comp<VoiceActorManager>("_SCRIPTS_"); }
   // Plays through `op` and returns what it started; earlier clips are left to end first.

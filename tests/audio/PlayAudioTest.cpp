@@ -5,8 +5,7 @@
 
 #include <set>
 
-#include "AudioTestSupport.hpp"
-#include "audio/PlayAudio.hpp"
+#include "PlayerWorld.hpp"
 #include "audio/PlayAudioPhysic2d.hpp"
 #include "audio/SoundManager.hpp"
 #include "platform/PreferenceStore.hpp"
@@ -15,14 +14,8 @@
 namespace taman::audiotest {
 namespace {
 
-class Player : public AudioWorld {
+class Player : public PlayerWorld {
  protected:
-  void SetUp() override {
-    Set(w.prefs(), kSfxVolume, 1.0f);
-    Load("player");
-    Steps(1);
-  }
-  PlayAudio& Scripts() { return Comp<PlayAudio>("_SCRIPTS_"); }
   SoundSource& Newest() { return *TempAudios().back()->GetComponent<SoundSource>(); }
 };
 
