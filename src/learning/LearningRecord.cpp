@@ -162,12 +162,7 @@ std::unique_ptr<LearningRecord> LearningRecord::Open(const fs::path& path, std::
   };
   if (notice) notice->clear();
 
-  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec)
-    return inMemory("The folder " + Quoted(folder) + " could not be created (" + ec.message() +
-                    ")");
+  if (std::string why = PreferenceStore::MakeFolderOf(path); !why.empty()) return inMemory(why);
   if (std::string why = PreferenceStore::NotAFile(path); !why.empty())
     return inMemory("The learning record " + Quoted(path) + " cannot be used (" + why +
                     ") and was left as it is");

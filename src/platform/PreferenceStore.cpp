@@ -83,6 +83,14 @@ std::string PreferenceStore::NotAFile(const fs::path& path) {
   return "it is not a regular file";
 }
 
+std::string PreferenceStore::MakeFolderOf(const fs::path& path) {
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!ec) return {};
+  return "The folder " + Quoted(folder) + " could not be created (" + ec.message() + ")";
+}
+
 std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
   return std::make_unique<MemoryPreferenceStore>();
 }
@@ -94,12 +102,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path, std
   };
 
   if (notice) notice->clear();
+  if (std::string why = MakeFolderOf(path); !why.empty()) return inMemory(why);
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec)
-    return inMemory("The folder " + Quoted(folder) + " could not be created (" + ec.message() +
-                    ")");
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
     return inMemory("The folder " + Quoted(folder) + " cannot be written (" + std::strerror(errno) +
                     ")");

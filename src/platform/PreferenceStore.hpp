@@ -24,6 +24,9 @@ class PreferenceStore {
   // Why `path` names something that can never be a store (a folder, a device, a FIFO); empty
   // when it is a regular file or does not exist yet.
   [[nodiscard]] static std::string NotAFile(const std::filesystem::path& path);
+  // Creates the folder `path` is to be in. Empty when it is there; else a sentence that names
+  // the folder and says why it could not be created.
+  [[nodiscard]] static std::string MakeFolderOf(const std::filesystem::path& path);
 
   [[nodiscard]] virtual bool HasKey(std::string_view key) const = 0;
   // Missing keys (or a key stored with another type) read as 0, 0.0 or "".

@@ -102,6 +102,29 @@ TEST(LearningRecord, AnswersAndBoxesComeBackFromTheFile) {
   EXPECT_EQ(again->Box("2", "jawi:alif").box, 1);
 }
 
+// A file standing where the folder would go: the record and the preferences both name that
+// folder, say why it could not be made, and keep what they are given in memory.
+TEST(LearningRecord, AFolderThatCannotBeMadeIsNamedAndBothStoresLiveInMemory) {
+  TempDir dir;
+  std::ofstream(dir / "taken") << "not a folder";
+  const fs::path folder = dir / "taken" / "Taman";
+  std::string recordNotice, prefsNotice;
+  auto record = LearningRecord::Open(folder / "record.db", &recordNotice);
+  auto prefs = PreferenceStore::Open(folder / "prefs.db", &prefsNotice);
+  EXPECT_FALSE(record->persistent());
+  EXPECT_TRUE(record->Add(A("1", "rumi:a", true)));
+  EXPECT_EQ(record->Answers("1").size(), 1u);
+  prefs->SetInt("k", 3);
+  EXPECT_EQ(prefs->GetInt("k"), 3);
+  for (const std::string& notice : {recordNotice, prefsNotice}) {
+    EXPECT_EQ(notice.rfind("The folder \"" + folder.string() + "\" could not be created (", 0), 0u)
+        << notice;
+    EXPECT_NE(notice.find("kept in memory only"), std::string::npos) << notice;
+  }
+  EXPECT_NE(prefsNotice.find("preferences"), std::string::npos) << prefsNotice;
+  EXPECT_NE(recordNotice.find("answers"), std::string::npos) << recordNotice;
+}
+
 // The tables carry their version; the answers live in tables of their own in WAL mode.
 TEST(LearningRecord, FileHasItsSchemaVersionAndWal) {
   TempDir dir;
