@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "../tween/TweenWorld.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/render/Animator.hpp"
@@ -10,8 +11,6 @@
 
 namespace taman {
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 AnimatorState State(std::string name, std::vector<std::string> tweens, bool loop,
                     std::string next = {}) {
@@ -25,7 +24,7 @@ AnimatorState State(std::string name, std::vector<std::string> tweens, bool loop
 
 // A cat that breathes while idle, bounces when happy and hops when it jumps (its body is a
 // child, so the hop is a tween on a part).
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public test::TweenWorld {
  protected:
   void SetUp() override {
     idle = &AddTween(cat, "idle", TweenKind::scale, {1, 1, 1}, {1.1f, 1.1f, 1}, 0.5f);
@@ -37,22 +36,6 @@ class AnimatorTest : public ::testing::Test {
     animator.states = {State("idle", {"idle"}, true), State("happy", {"happy"}, false),
                        State("jump", {"jump"}, false, "happy")};
   }
-  TweenAnimation& AddTween(SceneObject& o, std::string id, TweenKind kind, Vector3 from, Vector3 to,
-                           float duration) {
-    auto& t = o.AddComponent<TweenAnimation>();
-    t.tweenId = std::move(id);
-    t.kind = kind;
-    t.from = from;
-    t.to = to;
-    t.fromCurrent = false;
-    t.duration = duration;
-    return t;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(kDt);
-  }
-
-  World world;
   SceneObject& cat = world.CreateObject("Pelka");
   SceneObject& body = world.CreateObject("Body", &cat);
   Animator& animator = cat.AddComponent<Animator>();

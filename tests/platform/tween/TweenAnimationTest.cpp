@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TweenWorld.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
@@ -20,27 +21,9 @@
 namespace taman {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-class TweenAnimationTest : public ::testing::Test {
+class TweenAnimationTest : public test::TweenWorld {
  protected:
-  World world;
   SceneObject& object = world.CreateObject("Card");
-
-  TweenAnimation& Add(SceneObject& o, std::string id, TweenKind kind, Vector3 from, Vector3 to,
-                      float duration = 1) {
-    auto& t = o.AddComponent<TweenAnimation>();
-    t.tweenId = std::move(id);
-    t.kind = kind;
-    t.from = from;
-    t.to = to;
-    t.fromCurrent = false;
-    t.duration = duration;
-    return t;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(kDt);
-  }
 };
 
 // The value a kind drives, read straight from the object.
@@ -127,7 +110,7 @@ TEST_F(TweenAnimationTest, EasingShapesTheMiddleOfAMove) {
 }
 
 TEST_F(TweenAnimationTest, PlayAfterTheEndStartsOverWhileRestartRewindsARunningTween) {
-  auto& t = Add(object, "move center", TweenKind::move, {0, 0, 0}, {1, 0, 0});
+  auto& t = AddTween(object, "move center", TweenKind::move, {0, 0, 0}, {1, 0, 0});
   world.tweens().Play(object, "move center");
   Frames(60);
   EXPECT_EQ(object.localPosition().x, 1);
@@ -143,16 +126,13 @@ TEST_F(TweenAnimationTest, PlayAfterTheEndStartsOverWhileRestartRewindsARunningT
 
   world.tweens().Restart(object, "move center");  // rewound; a full second again
   EXPECT_EQ(object.localPosition().x, 0);
-  Frames(59);
-  EXPECT_TRUE(t.isPlaying());
-  Frames(1);
-  EXPECT_FALSE(t.isPlaying());
+  EndsOnFrame(t, 60);
   EXPECT_EQ(object.localPosition().x, 1);
 }
 
 TEST_F(TweenAnimationTest, AStartTakenFromTheObjectIsKeptForLaterRuns) {
   object.SetLocalScale({1, 1, 1});
-  auto& t = Add(object, "appear", TweenKind::scale, {}, {0.5f, 0.5f, 0});
+  auto& t = AddTween(object, "appear", TweenKind::scale, {}, {0.5f, 0.5f, 0});
   t.fromCurrent = true;
   t.relative = true;
   t.Play();
@@ -167,22 +147,19 @@ TEST_F(TweenAnimationTest, AStartTakenFromTheObjectIsKeptForLaterRuns) {
 
 TEST_F(TweenAnimationTest, DelayHoldsTheStartThenTheTweenRunsItsFullLength) {
   object.SetLocalPosition({7, 0, 0});
-  auto& t = Add(object, "move in", TweenKind::move, {-5, 0, 0}, {0, 0, 0});
+  auto& t = AddTween(object, "move in", TweenKind::move, {-5, 0, 0}, {0, 0, 0});
   t.delay = 0.5f;
   t.Play();
   EXPECT_EQ(object.localPosition().x, -5) << "an explicit start shows during the delay";
   Frames(30);
   EXPECT_EQ(object.localPosition().x, -5);
-  Frames(59);
-  EXPECT_TRUE(t.isPlaying());
-  Frames(1);
-  EXPECT_FALSE(t.isPlaying());
+  EndsOnFrame(t, 60);
   EXPECT_EQ(object.localPosition().x, 0);
 }
 
 TEST_F(TweenAnimationTest, PauseHoldsTheObjectAndPlayGoesOnFromThere) {
-  auto& t = Add(object, "center", TweenKind::move, {0, 0, 0}, {1, 0, 0});
-  Add(object, "other", TweenKind::scale, {1, 1, 1}, {2, 2, 2}).Play();
+  auto& t = AddTween(object, "center", TweenKind::move, {0, 0, 0}, {1, 0, 0});
+  AddTween(object, "other", TweenKind::scale, {1, 1, 1}, {2, 2, 2}).Play();
   t.Play();
   Frames(30);
   world.tweens().Pause(object);
@@ -192,10 +169,7 @@ TEST_F(TweenAnimationTest, PauseHoldsTheObjectAndPlayGoesOnFromThere) {
   EXPECT_EQ(object.localPosition(), held);
   EXPECT_EQ(object.localScale(), heldScale) << "every tween of the object pauses";
   EXPECT_EQ(world.tweens().Play(object, "center"), 1);
-  Frames(29);
-  EXPECT_TRUE(t.isPlaying());
-  Frames(1);
-  EXPECT_FALSE(t.isPlaying());
+  EndsOnFrame(t, 30);
   EXPECT_EQ(object.localPosition().x, 1);
   EXPECT_NEAR(object.localScale().x, heldScale.x, 1e-6) << "the other one stays paused";
 }
@@ -206,8 +180,8 @@ TEST_F(TweenAnimationTest, PlayAllReachesEveryTweenWithTheIdIncludingInactiveObj
   SceneObject& hidden = world.CreateObject("Hidden");
   SceneObject& gone = world.CreateObject("Gone");
   for (SceneObject* o : {&a, &b, &hidden, &gone})
-    Add(*o, "scale out", TweenKind::scale, {1, 1, 1}, {0, 0, 0});
-  auto& other = Add(a, "wrong", TweenKind::move, {0, 0, 0}, {1, 0, 0});
+    AddTween(*o, "scale out", TweenKind::scale, {1, 1, 1}, {0, 0, 0});
+  auto& other = AddTween(a, "wrong", TweenKind::move, {0, 0, 0}, {1, 0, 0});
   hidden.SetActive(false);
   world.DestroyImmediate(gone);
 
@@ -271,7 +245,7 @@ TEST_F(TweenAnimationTest, LoopsAndPingPong) {
 
 TEST_F(TweenAnimationTest, PunchKicksAndReturns) {
   object.SetLocalScale({1, 1, 1});
-  auto& t = Add(object, "correct", TweenKind::punchScale, {}, {0.4f, 0.4f, 0}, 0.5f);
+  auto& t = AddTween(object, "correct", TweenKind::punchScale, {}, {0.4f, 0.4f, 0}, 0.5f);
   t.fromCurrent = true;
   t.Play();
   Frames(15);
@@ -286,7 +260,7 @@ TEST_F(TweenAnimationTest, FadeSetsTheAlphaOfEveryGraphicAndOfChildrenWhenAsked)
   auto& own1 = object.AddComponent<VectorRenderer>();
   auto& own2 = object.AddComponent<VectorRenderer>();
   auto& below = child.AddComponent<VectorRenderer>();
-  auto& t = Add(object, "hide", TweenKind::fade, {1, 0, 0}, {0.25f, 0, 0}, 0.5f);
+  auto& t = AddTween(object, "hide", TweenKind::fade, {1, 0, 0}, {0.25f, 0, 0}, 0.5f);
   t.Play();
   Frames(30);
   EXPECT_EQ(own1.color.a, 0.25f);
@@ -300,7 +274,7 @@ TEST_F(TweenAnimationTest, FadeSetsTheAlphaOfEveryGraphicAndOfChildrenWhenAsked)
 }
 
 TEST_F(TweenAnimationTest, ATweenOfADestroyedObjectEndsWithoutItsCallback) {
-  auto& t = Add(object, "move out", TweenKind::move, {0, 0, 0}, {1, 0, 0});
+  auto& t = AddTween(object, "move out", TweenKind::move, {0, 0, 0}, {1, 0, 0});
   bool called = false;
   t.onComplete.AddListener([&] { called = true; });
   t.Play();
