@@ -60,15 +60,6 @@ class JournalledCanvasTest : public ::testing::Test {
   static Vector2 Screen(Vector2 pagePoint) {
     return {640 + (pagePoint.x - 300) * 0.9f, 360 - (pagePoint.y - 400) * 0.9f};
   }
-  static ColoringCanvas& MakeCanvas(World& w, PageRef page) {
-    SceneObject& o = w.CreateObject("Page");
-    auto& ls = o.AddComponent<LineSettings>();
-    auto& canvas = o.AddComponent<ColoringCanvas>();
-    canvas.pixelsPerUnit = 80;
-    canvas.defaultPage = std::move(page);
-    canvas.lineSettings = &ls;
-    return canvas;
-  }
   static void Drag(World& w, Vector2 from, Vector2 to) {
     w.input().QueuePointerDown(Screen(from));
     w.Step(1.0f / 60);

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/SceneObject.hpp"
+#include "platform/World.hpp"
+#include "platform/canvas/ColoringCanvas.hpp"
 #include "platform/canvas/PaintingCanvas.hpp"
 #include "platform/canvas/PaintingStore.hpp"
 #include "platform/canvas/PixelImage.hpp"
@@ -27,6 +30,19 @@ inline std::shared_ptr<const PixelImage> Draw(const std::string& svg, int w, int
   auto image = SvgRasterizer::Rasterize(svg, w, h, &error);
   if (!image) return nullptr;
   return std::make_shared<const PixelImage>(std::move(*image));
+}
+
+// A canvas of `page` on an object of its own, 80 page pixels to a world unit; `settings`, when
+// given, receives its line settings.
+inline ColoringCanvas& MakeCanvas(World& w, PageRef page, LineSettings** settings = nullptr) {
+  SceneObject& o = w.CreateObject("Page");
+  auto& ls = o.AddComponent<LineSettings>();
+  auto& canvas = o.AddComponent<ColoringCanvas>();
+  canvas.pixelsPerUnit = 80;
+  canvas.defaultPage = std::move(page);
+  canvas.lineSettings = &ls;
+  if (settings) *settings = &ls;
+  return canvas;
 }
 
 // A save of `canvas` as "page.png" with its thumbnail "page-thumb.png" in `dir`.

@@ -51,18 +51,8 @@ class ColoringCanvasTest : public ::testing::Test {
     EXPECT_TRUE(page) << error;
     return page;
   }
-  // A canvas under the default camera: the 600 x 800 page fills the 720 pixel screen height,
-  // 0.9 screen pixels to a page pixel, its centre at the screen's centre.
-  static ColoringCanvas& MakeCanvas(World& w, PageRef page, LineSettings** settings = nullptr) {
-    SceneObject& o = w.CreateObject("Page");
-    auto& ls = o.AddComponent<LineSettings>();
-    auto& canvas = o.AddComponent<ColoringCanvas>();
-    canvas.pixelsPerUnit = 80;
-    canvas.defaultPage = std::move(page);
-    canvas.lineSettings = &ls;
-    if (settings) *settings = &ls;
-    return canvas;
-  }
+  // Where a page point of a MakeCanvas canvas shows under the default camera: the 600 x 800 page
+  // fills the 720 pixel screen height, 0.9 screen pixels to a page pixel, centred.
   static Vector2 Screen(Vector2 pagePoint) {
     return {640 + (pagePoint.x - 300) * 0.9f, 360 - (pagePoint.y - 400) * 0.9f};
   }

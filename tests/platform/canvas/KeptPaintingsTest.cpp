@@ -65,11 +65,17 @@ std::set<std::string> Names(const fs::path& dir) {
   return out;
 }
 
-TEST(KeptPaintings, ThePictureIsThePageAsItLooksNamedByPageAndDate) {
+// A scratch folder whose "Taman" pictures keep the page "kucing", and that page to save.
+struct KucingFolder {
   ScratchFolder dir;
   Page page;
-  KeptPaintings kept(dir.path() / "Taman", dir.path() / "layers", "kucing");
+  KeptPaintings kept{dir.path() / "Taman", dir.path() / "layers", "kucing"};
   std::string error;
+};
+
+TEST(KeptPaintings, ThePictureIsThePageAsItLooksNamedByPageAndDate) {
+  KucingFolder folder;
+  auto& [dir, page, kept, error] = folder;
   const auto saved = kept.Save(page.Job(), LocalTime(2026, 12, 25, 8, 12), &error);
   ASSERT_TRUE(saved) << error;
   EXPECT_EQ(saved->picture, dir.path() / "Taman" / "kucing-2026-12-25-0812.png");
@@ -158,10 +164,8 @@ TEST(KeptPaintings, SavesInOneMinuteGetTheirOwnNamesAndTheLastFiveAreKept) {
 }
 
 TEST(KeptPaintings, TheSamePaintingTwiceIsSavedOnce) {
-  ScratchFolder dir;
-  Page page;
-  KeptPaintings kept(dir.path() / "Taman", dir.path() / "layers", "kucing");
-  std::string error;
+  KucingFolder folder;
+  auto& [dir, page, kept, error] = folder;
   const auto first = kept.Save(page.Job(), LocalTime(2026, 12, 25, 8, 12), &error);
   ASSERT_TRUE(first) << error;
   EXPECT_FALSE(first->unchanged);
@@ -178,10 +182,8 @@ TEST(KeptPaintings, TheSamePaintingTwiceIsSavedOnce) {
 }
 
 TEST(KeptPaintings, SevenSavesInOneMinuteKeepTheirOrder) {
-  ScratchFolder dir;
-  Page page;
-  KeptPaintings kept(dir.path() / "Taman", dir.path() / "layers", "kucing");
-  std::string error;
+  KucingFolder folder;
+  auto& [dir, page, kept, error] = folder;
   for (int i = 0; i < 7; ++i)
     ASSERT_TRUE(kept.Save(page.Changed(), LocalTime(2026, 12, 25, 8, 12, i), &error)) << error;
   // The name the first one freed is not taken again: it would pass for the oldest.
@@ -225,10 +227,8 @@ TEST(KeptPaintings, PagesKeepTheirOwnFiveAndAUserDeletedPictureIsGone) {
 }
 
 TEST(KeptPaintings, AClockSetBackNeverDropsTheOneJustSaved) {
-  ScratchFolder dir;
-  Page page;
-  KeptPaintings kept(dir.path() / "Taman", dir.path() / "layers", "kucing");
-  std::string error;
+  KucingFolder folder;
+  auto& [dir, page, kept, error] = folder;
   for (int i = 0; i < 5; ++i)
     ASSERT_TRUE(kept.Save(page.Changed(), LocalTime(2026, 12, 25, 8, i), &error)) << error;
   const auto saved = kept.Save(page.Changed(), LocalTime(2020, 1, 1, 0, 0), &error);
