@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "learning/LearningRecord.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "shell/TimeText.hpp"
 
 namespace taman {
 
@@ -19,12 +19,7 @@ void PlayTimeKeeper::Describe(TypeBuilder<PlayTimeKeeper>& t) {
 TAMAN_REGISTER_COMPONENT(PlayTimeKeeper);
 
 std::string LocalDay(std::int64_t unixMs) {
-  const std::time_t t = static_cast<std::time_t>(unixMs / 1000);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
-  return buf;
+  return FormatUnixMs(unixMs, "%Y-%m-%d", TimeZone::local);
 }
 
 std::string Today(World& world) { return LocalDay(LearningRecord::Of(world).Now()); }

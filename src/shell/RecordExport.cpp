@@ -6,21 +6,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "learning/LearningRecord.hpp"
+#include "shell/TimeText.hpp"
 
 namespace taman {
 
 namespace fs = std::filesystem;
 
 std::string IsoTime(std::int64_t unixMs) {
-  const std::time_t t = static_cast<std::time_t>(unixMs / 1000);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  return buf;
+  return FormatUnixMs(unixMs, "%Y-%m-%dT%H:%M:%SZ", TimeZone::utc);
 }
 
 std::string CsvField(std::string_view value) {
