@@ -18,14 +18,6 @@ namespace {
 
 constexpr float kSlotSpacing = 1.4f;
 
-StarAward::Stage AwardStage(const MiniGameKumpulHuruf& game) {
-  StarAward::Stage stage;
-  stage.panel = game.panelGameOver;
-  stage.stars = game.star;
-  stage.compliments = game.clipCompliment;
-  return stage;
-}
-
 std::string NeedAtLeast(const char* field, std::size_t have, std::size_t need, const char* what) {
   return std::string(field) + " needs " + std::to_string(need) + " " + what +
          " (one per letter), found " + std::to_string(have);
@@ -88,7 +80,7 @@ std::string MiniGameKumpulHuruf::CheckConfiguration() const {
     return NeedAtLeast("clipHurufVoiceActor2", clipHurufVoiceActor2.size(), letters, "clips");
   if (clipHurufVoiceActor3.size() < letters)
     return NeedAtLeast("clipHurufVoiceActor3", clipHurufVoiceActor3.size(), letters, "clips");
-  return StarAward::CheckStage(StarAward::LetterCollection(), AwardStage(*this));
+  return StarAward::CheckStage(StarAward::LetterCollection(), StarAward::Stage::Of(*this));
 }
 
 void MiniGameKumpulHuruf::StartGenerator(float delay) { StartRoutine(IEStartGenerator(delay)); }
@@ -197,7 +189,7 @@ void MiniGameKumpulHuruf::GameOver() {
 }
 
 void MiniGameKumpulHuruf::AnimateStarCollected(int stars) {
-  StarAward::Start(*this, StarAward::LetterCollection(), AwardStage(*this), stars);
+  StarAward::Start(*this, StarAward::LetterCollection(), StarAward::Stage::Of(*this), stars);
 }
 
 TimedRoutine MiniGameKumpulHuruf::IESpawnParticleEffect() {

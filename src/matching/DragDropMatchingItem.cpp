@@ -15,14 +15,6 @@ namespace taman {
 
 namespace {
 constexpr int kCompliments = 3;  // a match praises with one of entries 0 to 2
-
-StarAward::Stage AwardStage(const DragDropMatchingItem& board) {
-  StarAward::Stage stage;
-  stage.panel = board.panelGameOver;
-  stage.stars = board.star;
-  stage.compliments = board.clipCompliment;
-  return stage;
-}
 }  // namespace
 
 void DragDropMatchingItem::Describe(TypeBuilder<DragDropMatchingItem>& t) {
@@ -38,7 +30,8 @@ std::string DragDropMatchingItem::CheckConfiguration() const {
   if (clipCompliment.size() < kCompliments)
     return "clipCompliment needs at least " + std::to_string(kCompliments) + " clips (it has " +
            std::to_string(clipCompliment.size()) + ")";
-  if (panelGameOver) return StarAward::CheckStage(StarAward::LetterCollection(), AwardStage(*this));
+  if (panelGameOver)
+    return StarAward::CheckStage(StarAward::LetterCollection(), StarAward::Stage::Of(*this));
   return {};
 }
 
@@ -67,7 +60,7 @@ void DragDropMatchingItem::GameOver() {
   world().log().Write("Game Over");
   if (!panelGameOver) return;
   totalStar = kAwardStars;
-  StarAward::Start(*this, StarAward::LetterCollection(), AwardStage(*this), totalStar);
+  StarAward::Start(*this, StarAward::LetterCollection(), StarAward::Stage::Of(*this), totalStar);
   StartRoutine(FireworksShow::Run(world(), [this](Vector3 at) {
     const int kind = world().random().Range(kFireworkFirst, kFireworkEnd);
     if (Ref<PlayParticleEffect> bursts = PlayParticleEffect::Instance())

@@ -290,10 +290,7 @@ void LineMatchingBoard::CalculateScore() {
 }
 
 TimedRoutine LineMatchingBoard::GameOver() {
-  StarAward::Stage stage;
-  stage.panel = panelGameOver;
-  stage.stars = star;
-  stage.compliments = clipCompliment;
+  StarAward::Stage stage = StarAward::Stage::Of(*this);
   stage.panelClip = clipClap;
   stage.starClips = clipStar;
   return StarAward::IEStarAward(*this, StarAward::LineMatching(look().starParticle),

@@ -74,6 +74,17 @@ class StarAward {
     std::vector<AudioClipRef> compliments;  // [clipCompliment] 0..2 praise, 3 the cheer
     AudioClipRef panelClip;                 // [clipClap] line matching
     std::vector<AudioClipRef> starClips;    // [clipStar] line matching, one per star
+
+    // The stage of a game whose fields carry the names above (panelGameOver, star,
+    // clipCompliment); the line-matching clips are left for the game to add.
+    template <class Game>
+    [[nodiscard]] static Stage Of(const Game& game) {
+      Stage stage;
+      stage.panel = game.panelGameOver;
+      stage.stars = game.star;
+      stage.compliments = game.clipCompliment;
+      return stage;
+    }
   };
 
   // The award for `totalStar` stars as a routine; `owner` is the game component that starts it
