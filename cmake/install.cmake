@@ -9,9 +9,11 @@ set(TAMAN_HOMEPAGE "https://example.org/taman" CACHE STRING
 if(TARGET taman)
   install(TARGETS taman RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # assets/desktop/ goes along: the window takes its icon from there.
-  # Templates and notes for whoever draws the pictures stay in the sources.
+  # Templates and notes for whoever draws the pictures, and the activities' end-to-end scripts,
+  # stay in the sources.
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/taman/assets
-          PATTERN "*.in" EXCLUDE PATTERN "README.md" EXCLUDE)
+          PATTERN "*.in" EXCLUDE PATTERN "README.md" EXCLUDE PATTERN "*.script" EXCLUDE
+          PATTERN "tests.cmake" EXCLUDE)
   # Made at build time by tools/ (their intermediate *-src folders stay behind); absent in a
   # build that did not generate them.
   install(DIRECTORY ${CMAKE_BINARY_DIR}/generated/

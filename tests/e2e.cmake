@@ -34,118 +34,35 @@ if(TARGET taman)
             "--headless|--script|${e2e_dir}/app/restart_and_kill.script")
   taman_e2e(app_start_small_window 0 ""
             "--headless|--script|${e2e_dir}/app/start.script|--size|800x600|--fps|30")
-  # Home, settings and the Rumi-letter and number cards, each played from the start of the app.
+  # Home and settings, played from the start of the app.
   taman_e2e(app_home_navigation 0 "" "--headless|--script|${e2e_dir}/app/home_navigation.script")
   taman_e2e(app_back_key_every_activity 0 ""
             "--headless|--script|${e2e_dir}/app/back_key_every_activity.script")
   taman_e2e(app_tetapan_controls 0 "" "--headless|--script|${e2e_dir}/app/tetapan_controls.script")
-  taman_e2e(app_kenal_huruf_rumi 0 "" "--headless|--script|${e2e_dir}/app/kenal_huruf_rumi.script")
-  taman_e2e(app_kenal_nombor 0 "" "--headless|--script|${e2e_dir}/app/kenal_nombor.script")
-  # The who-am-I quiz, the word-matching board and the letter collection, each played to its
-  # star award (the quiz's draw is fixed by the seed its script was written for).
-  taman_e2e(app_siapa_saya 0 "total wrong = 0 , totalStar = 3"
-            "--headless|--scene|siapa saya|--seed|7|--script|${e2e_dir}/app/siapa_saya.script")
-  taman_e2e(app_padankan_perkataan 0 "total wrong = 0 , totalStar = 3"
-            "--headless|--scene|padankan perkataan|--seed|3|--script|${e2e_dir}/app/padankan_perkataan.script")
-  taman_e2e(app_kumpul_huruf 0 "Game Over"
-            "--headless|--scene|kumpul huruf|--seed|14|--script|${e2e_dir}/app/kumpul_huruf.script")
 endif()
-# The colour and letter quizzes, the picture-to-Jawi and letter boards and the drag-and-drop
-# board, each played to its star award (the quizzes' draw is fixed by the seed their scripts were
-# written for).
 if(TARGET taman)
-  taman_e2e(app_padan_warna 0 "total wrong = 0 , totalStar = 3"
-            "--headless|--scene|padan warna|--seed|7|--script|${e2e_dir}/app/padan_warna.script")
-  taman_e2e(app_huruf_kecil 0 "total wrong = 0 , totalStar = 3"
-            "--headless|--scene|huruf kecil|--seed|7|--script|${e2e_dir}/app/huruf_kecil.script")
-  taman_e2e(app_huruf_besar 0 "total wrong = 0 , totalStar = 3"
-            "--headless|--scene|huruf besar|--seed|7|--script|${e2e_dir}/app/huruf_besar.script")
-  taman_e2e(app_padankan_rumi_jawi 0 "total wrong = 0 , totalStar = 3"
-            "--headless|--scene|padankan rumi jawi|--seed|3|--script|${e2e_dir}/app/padankan_rumi_jawi.script")
-  taman_e2e(app_padankan_huruf 0 "total wrong = 0 , totalStar = 3"
-            "--headless|--scene|padankan huruf|--seed|3|--script|${e2e_dir}/app/padankan_huruf.script")
-  taman_e2e(app_seret_dan_lepas 0 "Game Over"
-            "--headless|--scene|seret dan lepas|--script|${e2e_dir}/app/seret_dan_lepas.script")
-endif()
-# The Jawi and hijaiyah letter cards, each stepped through its whole deck in order (letter,
-# forms or names, the Jawi-only badge, auto-play) and left with the back key.
-if(TARGET taman)
-  taman_e2e(app_kenal_huruf_jawi 0 ""
-            "--headless|--scene|kenal huruf jawi|--script|${e2e_dir}/app/kenal_huruf_jawi.script")
-  taman_e2e(app_kenal_huruf_hijaiyah 0 ""
-            "--headless|--scene|kenal huruf hijaiyah|--script|${e2e_dir}/app/kenal_huruf_hijaiyah.script")
-  # The colouring and writing books: a page picked from each menu, painted with a stroke (and a
-  # bucket fill), undone, and back to the menu. Paintings are saved under XDG_DATA_HOME, which
-  # points into the build folder so a run never writes into the user's own.
-  taman_e2e(app_mewarna 0 "log: brush is click"
-            "--headless|--scene|menu mewarna|--data|${e2e_out}/data-mewarna|--script|${e2e_dir}/app/mewarna.script"
-            -DCLEAN=${e2e_out}/data-mewarna)
   # A damaged thumbnail placed in the run's data folder: said in the log, the plain icon shown,
   # and written again once the page is left.
   taman_e2e(app_mewarna_damaged_thumbnail 0
             "thumbnail of page 'kucing' not shown: [^\n]*kucing-thumb.png: not a PNG file"
             "--headless|--data|${e2e_out}/data-damaged|--script|${e2e_dir}/app/mewarna_damaged_thumbnail.script"
             -DCLEAN=${e2e_out}/data-damaged)
-  taman_e2e(app_menulis 0 "log: Scale size = 8"
-            "--headless|--scene|menu menulis|--script|${e2e_dir}/app/menulis.script")
   # The shop: a purchase behind the grown-ups' gate (the seed fixes its sum), a priced page
   # refused with an empty wallet; the page priced 0 open without buying, and its back arrow and
   # the back key both return to the shop.
   taman_e2e(app_kedai 0 "log: not enough star"
             "--headless|--scene|kedai|--seed|5|--script|${e2e_dir}/app/kedai.script")
-  # The parents' corner through the grown-ups' gate; the progress view after a played quiz; the
-  # rest screen once the day's limit is played (the seeds fix the gate's sums).
+  # The parents' corner through the grown-ups' gate; the rest screen once the day's limit is
+  # played (the seeds fix the gate's sums).
   taman_e2e(app_ruang_ibu_bapa 0 "ParentGate: passed"
             "--headless|--scene|tetapan|--seed|5|--script|${e2e_dir}/app/ruang_ibu_bapa.script")
-  taman_e2e(app_progress_after_quiz 0 "ParentGate: passed"
-            "--headless|--scene|siapa saya|--seed|7|--script|${e2e_dir}/app/progress_after_quiz.script")
   taman_e2e(app_rehat 0 "time to rest"
             "--headless|--scene|tetapan|--seed|5|--fps|10|--script|${e2e_dir}/app/rehat.script")
-  set_tests_properties(e2e.app_mewarna e2e.app_menulis e2e.app_kedai PROPERTIES
-                       ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg)
-  # The books' tool switch shows the brush or the bucket, whichever paints, and their
-  # full-screen button flips the window and back.
-  taman_e2e(app_mewarna_alat 0 "log: full screen off"
-            "--headless|--scene|menu mewarna|--data|${e2e_out}/data-alat|--script|${e2e_dir}/app/mewarna_alat.script"
-            -DCLEAN=${e2e_out}/data-alat)
-  taman_e2e(app_menulis_layar_penuh 0 "log: full screen off"
-            "--headless|--scene|buku menulis|--data|${e2e_out}/data-layar-penuh|--script|${e2e_dir}/app/menulis_layar_penuh.script"
-            -DCLEAN=${e2e_out}/data-layar-penuh)
-  # The books' page strip shows another page in place; each page keeps its own painting.
-  taman_e2e(app_mewarna_halaman 0 "sound: start sfx/drop.wav"
-            "--headless|--scene|menu mewarna|--data|${e2e_out}/data-halaman|--script|${e2e_dir}/app/mewarna_halaman.script"
-            -DCLEAN=${e2e_out}/data-halaman)
-  taman_e2e(app_menulis_halaman 0 "sound: start sfx/drop.wav"
-            "--headless|--scene|buku menulis|--data|${e2e_out}/data-menulis-halaman|--script|${e2e_dir}/app/menulis_halaman.script"
-            -DCLEAN=${e2e_out}/data-menulis-halaman)
+  set_tests_properties(e2e.app_kedai PROPERTIES ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg)
   # The shop's book button opens the colouring book on its own first page, not the one last chosen.
   taman_e2e(app_kedai_buku 0 "sound: start sfx/pop.wav"
             "--headless|--scene|kedai|--data|${e2e_out}/data-kedai-buku|--script|${e2e_dir}/app/kedai_buku.script"
             -DCLEAN=${e2e_out}/data-kedai-buku)
-  # Every tool of the books pops when tapped: switch, full screen, colours, pen, sizes, undo, redo.
-  taman_e2e(app_buku_bunyi 0 "log: full screen off"
-            "--headless|--scene|buku mewarna|--data|${e2e_out}/data-bunyi|--script|${e2e_dir}/app/buku_bunyi.script"
-            -DCLEAN=${e2e_out}/data-bunyi)
-  taman_e2e(app_menulis_bunyi 0 "log: full screen off"
-            "--headless|--scene|buku menulis|--data|${e2e_out}/data-menulis-bunyi|--script|${e2e_dir}/app/menulis_bunyi.script"
-            -DCLEAN=${e2e_out}/data-menulis-bunyi)
-  # The colouring book keeps its layout at 4:3, 16:9, 21:9 and on a portrait screen.
-  foreach(shape 4x3 16x9 21x9 tegak)
-    taman_e2e(app_buku_bentuk_${shape} 0 ""
-              "--headless|--scene|buku mewarna|--data|${e2e_out}/data-bentuk-${shape}|--script|${e2e_dir}/app/buku_bentuk_${shape}.script"
-              -DCLEAN=${e2e_out}/data-bentuk-${shape})
-  endforeach()
-  # The letter game's start bubbles pop and remove themselves; its hint shows and hides on a tap.
-  taman_e2e(app_kumpul_huruf_hiasan 0 "sound: start sfx/drop.wav"
-            "--headless|--scene|kumpul huruf|--seed|14|--script|${e2e_dir}/app/kumpul_huruf_hiasan.script")
-  # The drag-and-drop board's trees each show one colour pair, crown and trunk alike.
-  taman_e2e(app_seret_dan_lepas_pokok 0 "sound: start sfx/drop.wav"
-            "--headless|--scene|seret dan lepas|--seed|3|--script|${e2e_dir}/app/seret_dan_lepas_pokok.script")
-  # The colour and first-word cards, stepped through every card (auto-play on the colours).
-  taman_e2e(app_kenal_warna 0 ""
-            "--headless|--scene|kenal warna|--script|${e2e_dir}/app/kenal_warna.script")
-  taman_e2e(app_kenal_perkataan 0 ""
-            "--headless|--scene|kenal perkataan|--script|${e2e_dir}/app/kenal_perkataan.script")
   # Home's prompt panels, counted over starts of home within one run: the new games on the
   # fourth (one of them opened from it), the review on the sixth (a face thanks and closes it,
   # and the back key still quits).
@@ -163,38 +80,13 @@ if(TARGET taman)
              COMMAND bash ${e2e_dir}/window_under_xvfb.sh $<TARGET_FILE:taman> ${e2e_out}/window)
     set_tests_properties(e2e.window_under_xvfb PROPERTIES TIMEOUT 60)
   endif()
-  # Letter-collection rounds from the word table: a Rumi one to its award and on to the next
-  # word, and a Jawi one chosen with the scene's switch, ending on the award's home button.
-  taman_e2e(app_kumpul_huruf_rumi 0 "log: say lebah"
-            "--headless|--scene|kumpul huruf|--seed|14|--script|${e2e_dir}/app/kumpul_huruf_rumi.script")
-  taman_e2e(app_kumpul_huruf_jawi 0 "log: say ayam"
-            "--headless|--scene|kumpul huruf|--seed|14|--script|${e2e_dir}/app/kumpul_huruf_jawi.script")
 endif()
-# Tracing in the writing book: a letter traced and paid one star (once per visit, the menu icon
-# then showing the painting), and strokes refused (wrong way, off the path) before the letter is
-# traced. Each starts from a fresh preferences file so the star count is its own.
 if(TARGET taman)
-  taman_e2e(app_menulis_tracing_accepted 0 "log: tracing: one star"
-            "--headless|--scene|menu menulis|--prefs|${e2e_out}/tracing-accepted.db|--script|${e2e_dir}/app/menulis_tracing_accepted.script"
-            -DGARBAGE=${e2e_out}/tracing-accepted.db)
-  taman_e2e(app_menulis_tracing_refused 0 "not counted \\(off the path\\)"
-            "--headless|--scene|menu menulis|--prefs|${e2e_out}/tracing-refused.db|--script|${e2e_dir}/app/menulis_tracing_refused.script"
-            -DGARBAGE=${e2e_out}/tracing-refused.db)
-  set_tests_properties(e2e.app_menulis_tracing_accepted e2e.app_menulis_tracing_refused
-                       PROPERTIES ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg-tracing)
   # A syllable tile of the word cards says its syllable in the voice picked in the settings.
   taman_e2e(app_suku_kata_voice 0 "log: PlayAudioAlphabet on 'Syllable': says Vessa/suku_ku.wav"
             "--headless|--scene|tetapan|--script|${e2e_dir}/app/suku_kata_voice.script")
   set_tests_properties(e2e.app_suku_kata_voice PROPERTIES
                        ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg-suku-kata)
-endif()
-# The quiz's award panel ends in two buttons: play again opens a new game of the same quiz (after
-# a game whose first answer was wrong, shown by the card's shake), home goes home.
-if(TARGET taman)
-  taman_e2e(app_award_play_again 0 "total wrong = 1 , totalStar = 2"
-            "--headless|--scene|siapa saya|--seed|7|--script|${e2e_dir}/app/award_play_again.script")
-  taman_e2e(app_award_home 0 "total wrong = 0 , totalStar = 3"
-            "--headless|--scene|siapa saya|--seed|7|--script|${e2e_dir}/app/award_home.script")
 endif()
 # Starting like a desktop program: a bad --scene lists the scenes; no display is refused in one
 # line and no sound card is one log line (under Xvfb); full screen fills a screen that has no
@@ -237,25 +129,6 @@ if(TARGET taman)
   set_tests_properties(e2e.app_two_children PROPERTIES TIMEOUT 60
                        ENVIRONMENT XDG_DATA_HOME=${e2e_out}/xdg-two-children)
 endif()
-# Paintings saved out of the colouring book into a pictures folder of the test's own (emptied
-# first): a tap with nothing changed saves no copy, seven paintings keep the last five, two of
-# them making room; and a pictures folder that is a file is named in one line.
-if(TARGET taman)
-  add_test(NAME e2e.app_mewarna_simpan_clean
-           COMMAND ${CMAKE_COMMAND} -E rm -rf ${e2e_out}/pictures-simpan ${e2e_out}/xdg-simpan)
-  set_tests_properties(e2e.app_mewarna_simpan_clean PROPERTIES FIXTURES_SETUP simpan)
-  taman_e2e(app_mewarna_simpan 0
-            "log: painting saved: [^\n]*/pictures-simpan/Taman/kucing-20[0-9-]+\\.png \\(already, as it is now\\).*\\(the oldest, kucing-20[0-9-]+\\.png, made room\\)\n.*made room"
-            "--headless|--scene|menu mewarna|--script|${e2e_dir}/app/mewarna_simpan.script")
-  set_tests_properties(e2e.app_mewarna_simpan PROPERTIES FIXTURES_REQUIRED simpan ENVIRONMENT
-                       "XDG_PICTURES_DIR=${e2e_out}/pictures-simpan;XDG_DATA_HOME=${e2e_out}/xdg-simpan")
-  taman_e2e(app_mewarna_simpan_gagal 0
-            "log: painting not saved: cannot save into [^\n]*/simpan-not-a-folder/Taman: [^\n]*; it stays on its page"
-            "--headless|--scene|menu mewarna|--script|${e2e_dir}/app/mewarna_simpan_gagal.script"
-            -DGARBAGE=${e2e_out}/simpan-not-a-folder)
-  set_tests_properties(e2e.app_mewarna_simpan_gagal PROPERTIES ENVIRONMENT
-                       "XDG_PICTURES_DIR=${e2e_out}/simpan-not-a-folder;XDG_DATA_HOME=${e2e_out}/xdg-simpan-gagal")
-endif()
 # The family's own voice: a word recorded on the page 'suara keluarga' and heard on the word card,
 # with SDL's disk driver as the microphone reading a tone in silence that sox makes first; and the
 # page without a microphone (the driver pointed at a file that does not exist).
@@ -277,4 +150,23 @@ if(TARGET taman)
     set_tests_properties(e2e.app_family_voice_no_microphone PROPERTIES ENVIRONMENT
       "SDL_AUDIODRIVER=disk;SDL_DISKAUDIOFILEIN=${family_dir}/no-microphone.raw;SDL_DISKAUDIOFILE=${family_dir}/speaker-2.raw;XDG_DATA_HOME=${family_dir}/xdg-none")
   endif()
+endif()
+# Each activity under assets/activities/ brings its own end-to-end scripts: its tests.cmake
+# registers them (activity_dir is its folder); in a folder without one, each script is played
+# from the activity's scene and must end with exit status 0.
+if(TARGET taman)
+  file(GLOB activity_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/assets/activities/*)
+  foreach(activity_dir IN LISTS activity_dirs)
+    if(EXISTS "${activity_dir}/tests.cmake")
+      include("${activity_dir}/tests.cmake")
+    elseif(IS_DIRECTORY "${activity_dir}")
+      get_filename_component(activity "${activity_dir}" NAME)
+      file(GLOB activity_scripts CONFIGURE_DEPENDS "${activity_dir}/*.script")
+      foreach(script IN LISTS activity_scripts)
+        get_filename_component(stem "${script}" NAME_WE)
+        taman_e2e(app_${stem} 0 "" "--headless|--scene|${activity}|--script|${script}")
+      endforeach()
+    endif()
+  endforeach()
 endif()

@@ -16,7 +16,7 @@ namespace {
 using Json = nlohmann::json;
 
 Json ReadScene(const std::string& name) {
-  std::ifstream in(std::string(TAMAN_SOURCE_DIR) + "/assets/scenes/" + name + ".json");
+  std::ifstream in(std::string(TAMAN_SOURCE_DIR) + "/assets/activities/" + name + "/scene.json");
   Json j = Json::parse(in, nullptr, false);
   EXPECT_FALSE(j.is_discarded()) << name << " is not valid JSON";
   return j;

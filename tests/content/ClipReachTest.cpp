@@ -167,7 +167,9 @@ TEST(ClipReach, NarrationLinesAreNamedWithOrWithoutTheirVoice) {
 }
 
 Json LoadScene(const std::string& name) {
-  std::ifstream in(kAssets / "scenes" / (name + ".json"));
+  const fs::path activity = kAssets / "activities" / name / "scene.json";
+  std::ifstream in(fs::is_regular_file(activity) ? activity
+                                                 : kAssets / "scenes" / (name + ".json"));
   Json j = Json::parse(in, nullptr, false);
   EXPECT_FALSE(j.is_discarded()) << name << ".json is not valid JSON";
   return j;

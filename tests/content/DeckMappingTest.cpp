@@ -222,7 +222,7 @@ Json QuizScene(const Json& deck, const char* gameType, int choices) {
   return SceneAround(quiz);
 }
 
-Json BoardScene(const char* type, const Json& deck, int rows) {
+Json BoardScene(const std::string& type, const Json& deck, int rows) {
   Json board;
   board["type"] = type;
   board["sampleQuestions"] = deck;
@@ -348,8 +348,8 @@ TEST(DeckScenes, AQuizOrBoardWithTooFewCardsForItsChoicesOrRowsIsRefused) {
                                       "choices of a question (totalSetOfAnswer)"}));
   // The capital and small letter quizzes share a table; each scene must play its own game.
   const DeckEntry* big = nullptr;
-  for (const DeckEntry& s : decks::ShippedDecks()) {
-    if (std::string(s.scene) == "huruf besar.json") big = &s;
+  for (const DeckEntry& s : Shipped()) {
+    if (s.scene == "huruf besar") big = &s;
   }
   ASSERT_NE(big, nullptr);
   const std::vector<Card> letters = decks::BuildDeck(

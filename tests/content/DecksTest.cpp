@@ -25,7 +25,7 @@ std::string ReadText(const std::filesystem::path& file) {
 TEST(ShippedDecks, EachSceneShowsEveryRowOfItsTable) {
   const std::vector<std::string> voices = decks::LoadVoices(kRoot / "tools/narration/voices.tsv");
   ASSERT_EQ(voices, kVoices) << "the narrators' order is the voice ids the app uses";
-  for (const DeckEntry& entry : decks::ShippedDecks()) {
+  for (const DeckEntry& entry : Shipped()) {
     SCOPED_TRACE(entry.scene);
     const Table table = Table::Load(kRoot / "assets/content" / entry.table);
     const std::vector<Card> deck = decks::BuildDeck(entry, table, voices, kAssets);
@@ -36,7 +36,7 @@ TEST(ShippedDecks, EachSceneShowsEveryRowOfItsTable) {
     } else {
       EXPECT_EQ(deck.size(), table.rows().size());
     }
-    const std::string text = ReadText(kRoot / "assets/scenes" / entry.scene);
+    const std::string text = ReadText(kAssets / entry.File());
     ASSERT_FALSE(text.empty()) << entry.scene << " cannot be read";
     const Json scene = Json::parse(text);
     const Json& current = decks::SceneDeck(scene, entry);

@@ -21,8 +21,13 @@ inline const std::filesystem::path kRoot = TAMAN_SOURCE_DIR;
 inline const std::filesystem::path kAssets = kRoot / "assets";
 inline const std::vector<std::string> kVoices = {"Tamsa", "Dorvi", "Vessa"};
 
+inline const std::vector<DeckEntry>& Shipped() {
+  static const std::vector<DeckEntry> decks = decks::ShippedDecks(kAssets);
+  return decks;
+}
+
 inline const DeckEntry& Entry(DeckKind kind) {
-  for (const DeckEntry& s : decks::ShippedDecks()) {
+  for (const DeckEntry& s : Shipped()) {
     if (s.kind == kind) return s;
   }
   throw std::logic_error("no deck of that kind");

@@ -65,17 +65,25 @@ class SceneReferences : public ::testing::Test {
     EXPECT_FALSE(j.is_discarded()) << "scenes/scenes.json is not valid JSON";
     std::vector<Named> entries;
     Collect(j, "", "", entries);
-    for (const fs::directory_entry& e : fs::directory_iterator(kAssets / "scenes")) {
-      if (e.path().extension() != ".json" || e.path().filename() == "scenes.json") continue;
-      std::ifstream in(e.path());
+    // The scenes beside the list, and the activities' scenes each in its own folder.
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(kAssets / "scenes"))
+      if (e.path().extension() == ".json" && e.path().filename() != "scenes.json")
+        files.push_back(e.path());
+    for (const fs::directory_entry& e : fs::directory_iterator(kAssets / "activities"))
+      if (fs::is_regular_file(e.path() / "scene.json")) files.push_back(e.path() / "scene.json");
+    for (const fs::path& file : files) {
+      std::ifstream in(file);
       const Json scene = Json::parse(in, nullptr, false);
-      EXPECT_FALSE(scene.is_discarded()) << e.path() << " is not valid JSON";
-      SceneFile f{e.path(), {}};
+      EXPECT_FALSE(scene.is_discarded()) << file << " is not valid JSON";
+      SceneFile f{file, {}};
       Collect(scene, "", "", f.strings);
       scenes.push_back(std::move(f));
     }
     for (const Named& n : entries)
-      if (fs::is_regular_file(kAssets / "scenes" / (n.value + ".json"))) sceneNames.insert(n.value);
+      if (fs::is_regular_file(kAssets / "scenes" / (n.value + ".json")) ||
+          fs::is_regular_file(kAssets / "activities" / n.value / "scene.json"))
+        sceneNames.insert(n.value);
   }
 
   Assets assets;

@@ -88,7 +88,7 @@ TEST(ArabicScale, MeasurementLineHeightAndWrappingFollowTheScale) {
 // ---- the shipped cards ---------------------------------------------------------------------
 
 json LoadScene(const std::string& name) {
-  std::ifstream in(std::string(TAMAN_SOURCE_DIR) + "/assets/scenes/" + name + ".json");
+  std::ifstream in(std::string(TAMAN_SOURCE_DIR) + "/assets/activities/" + name + "/scene.json");
   return json::parse(in, nullptr, false);
 }
 

@@ -17,7 +17,7 @@
 namespace taman::letterstest {
 namespace {
 
-const std::filesystem::path kScene = TAMAN_SOURCE_DIR "/assets/scenes/kumpul huruf.json";
+const std::filesystem::path kScene = TAMAN_SOURCE_DIR "/assets/activities/kumpul huruf/scene.json";
 
 // A quiet clip for every clip path the scene names.
 class SceneClips {

@@ -1,5 +1,8 @@
 // The scenes that hold the decks: finding a deck, comparing it with its table and writing it in.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <utility>
 
 #include "decks/Decks.hpp"
 
@@ -81,38 +84,56 @@ std::string FirstDifference(const Json& have, const Json& want) {
   return "its fields are in another order";
 }
 
-// A flash-card scene's deck, a quiz's and a matching board's: each kind of scene keeps its cards
-// in the same component and field.
-DeckEntry Cards(DeckKind kind, const char* scene, const char* table, const char* learnType) {
-  return {kind, scene, table, "GameManager", "flashCard", "learnType", learnType};
-}
-DeckEntry Quiz(DeckKind kind, const char* scene, const char* table, const char* gameType) {
-  return {kind, scene, table, "GameManagerSiapaSaya", "flashCard", "gameType", gameType};
-}
-DeckEntry Board(DeckKind kind, const char* scene, const char* table, const char* component) {
-  return {kind, scene, table, component, "sampleQuestions", nullptr, nullptr};
-}
-
 }  // namespace
 
-const std::vector<DeckEntry>& ShippedDecks() {
-  static const std::vector<DeckEntry> decks = {
-      Cards(DeckKind::Jawi, "kenal huruf jawi.json", "jawi.tsv", "aplhabets"),
-      Cards(DeckKind::Hijaiyah, "kenal huruf hijaiyah.json", "hijaiyah.tsv", "aplhabets"),
-      Cards(DeckKind::Rumi, "kenal huruf rumi.json", "rumi.tsv", "aplhabets"),
-      Cards(DeckKind::Nombor, "kenal nombor.json", "nombor.tsv", "numbers"),
-      Cards(DeckKind::Warna, "kenal warna.json", "warna.tsv", "colors"),
-      Cards(DeckKind::Kata, "kenal perkataan.json", "kata.tsv", "words"),
-      Quiz(DeckKind::WordQuiz, "siapa saya.json", "kata.tsv", "siapaSaya"),
-      Quiz(DeckKind::LetterQuiz, "huruf kecil.json", "rumi.tsv", "smallAlphabet"),
-      Quiz(DeckKind::LetterQuiz, "huruf besar.json", "rumi.tsv", "bigAlphabet"),
-      Quiz(DeckKind::ColourQuiz, "padan warna.json", "warna.tsv", "colorMatching"),
-      Board(DeckKind::WordBoard, "padankan perkataan.json", "kata.tsv",
-            "MiniGamePadankanPerkataan"),
-      Board(DeckKind::JawiBoard, "padankan rumi jawi.json", "kata.tsv", "MiniGamePadankanRumiJawi"),
-      Board(DeckKind::LetterBoard, "padankan huruf.json", "jawi.tsv",
-            "MiniGameSymbolSceneController"),
+std::vector<DeckEntry> ShippedDecks(const std::filesystem::path& assets) {
+  static const std::pair<std::string_view, DeckKind> kKinds[] = {
+      {"jawi", DeckKind::Jawi},
+      {"hijaiyah", DeckKind::Hijaiyah},
+      {"rumi", DeckKind::Rumi},
+      {"nombor", DeckKind::Nombor},
+      {"warna", DeckKind::Warna},
+      {"kata", DeckKind::Kata},
+      {"word quiz", DeckKind::WordQuiz},
+      {"letter quiz", DeckKind::LetterQuiz},
+      {"colour quiz", DeckKind::ColourQuiz},
+      {"word board", DeckKind::WordBoard},
+      {"jawi board", DeckKind::JawiBoard},
+      {"letter board", DeckKind::LetterBoard},
   };
+  std::vector<std::filesystem::path> folders;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(assets / "activities", ec))
+    if (e.is_directory()) folders.push_back(e.path());
+  if (ec) throw DeckError((assets / "activities").string() + ": " + ec.message());
+  std::sort(folders.begin(), folders.end());
+  std::vector<DeckEntry> decks;
+  for (const std::filesystem::path& folder : folders) {
+    const std::filesystem::path manifest = folder / "activity.json";
+    std::ifstream in(manifest);
+    if (!in) throw DeckError(manifest.string() + ": cannot be read");
+    const Json j = Json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded() || !j.is_object()) throw DeckError(manifest.string() + ": not valid JSON");
+    const auto list = j.find("decks");
+    if (list == j.end()) continue;
+    if (!list->is_array()) throw DeckError(manifest.string() + ": decks: expected an array");
+    for (const Json& d : *list) {
+      auto text = [&](const char* key, bool required) {
+        const auto it = d.is_object() ? d.find(key) : d.end();
+        if (it != d.end() && it->is_string()) return it->get<std::string>();
+        if (required) throw DeckError(manifest.string() + ": a deck needs a text '" + key + "'");
+        return std::string();
+      };
+      const std::string kindName = text("cards", true);
+      const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                     [&](const auto& k) { return k.first == kindName; });
+      if (kind == std::end(kKinds))
+        throw DeckError(manifest.string() + ": no kind of cards called '" + kindName + "'");
+      decks.push_back({kind->second, folder.filename().string(), text("table", true),
+                       text("component", true), text("field", true), text("modeField", false),
+                       text("mode", false)});
+    }
+  }
   return decks;
 }
 
@@ -167,7 +188,7 @@ std::vector<std::string> SceneProblems(const Json& scene, const DeckEntry& entry
                                        const std::vector<Card>& deck) {
   std::vector<std::string> problems;
   const Json& holder = FindComponent(scene, entry.scene, entry.component);
-  if (entry.modeField != nullptr &&
+  if (!entry.modeField.empty() &&
       (!holder.contains(entry.modeField) || holder[entry.modeField] != entry.mode)) {
     problems.push_back(
         std::string("its ") + entry.component + "'s " + entry.modeField + " is " +

@@ -1,10 +1,10 @@
 // Decks: the card decks of the flash-card, quiz and matching scenes, made from the
-// teacher-editable tables under assets/content/. A list of decks says which scene shows which
-// table and which component field holds the cards; one card maker per record shape turns a
-// table row into a card. The tool's write mode puts the cards into that field, its check mode
-// and the content tests compare the scene's deck with them. Nothing else of a scene is touched,
-// and the scene is written back in the layout the scene files use (one-space indent, keys in
-// their order), so a rewrite changes only the deck.
+// teacher-editable tables under assets/content/. Each activity's activity.json says which table
+// its scene shows and which component field holds the cards; one card maker per record shape
+// turns a table row into a card. The tool's write mode puts the cards into that field, its check
+// mode and the content tests compare the scene's deck with them. Nothing else of a scene is
+// touched, and the scene is written back in the layout the scene files use (one-space indent, keys
+// in their order), so a rewrite changes only the deck.
 #pragma once
 
 #include <cstddef>
@@ -75,14 +75,19 @@ enum class DeckKind {
 // Which scene shows which table, and where in the scene the cards go.
 struct DeckEntry {
   DeckKind kind;
-  const char* scene;      // file name under assets/scenes/
-  const char* table;      // file name under assets/content/
-  const char* component;  // the type of the one component that holds the deck
-  const char* field;      // its field the cards fill
-  const char* modeField;  // its field naming the game the cards are made for, or nullptr
-  const char* mode;       // the value that field must have
+  std::string scene;      // the activity's name (its folder under assets/activities/)
+  std::string table;      // file name under assets/content/
+  std::string component;  // the type of the one component that holds the deck
+  std::string field;      // its field the cards fill
+  std::string modeField;  // its field naming the game the cards are made for, or empty
+  std::string mode;       // the value that field must have
+  [[nodiscard]] std::filesystem::path File() const {
+    return std::filesystem::path("activities") / scene / "scene.json";
+  }
 };
-[[nodiscard]] const std::vector<DeckEntry>& ShippedDecks();
+// The decks the activities under `assets`/activities/ name in their activity.json, in folder
+// order. Throws DeckError for a manifest that cannot be read or names an unknown kind of cards.
+[[nodiscard]] std::vector<DeckEntry> ShippedDecks(const std::filesystem::path& assets);
 
 // A card and the row it came from.
 struct Card {

@@ -1,7 +1,7 @@
 // taman-decks: rewrites the decks of the flash-card, quiz and matching scenes from
 // assets/content/*.tsv, or with --check reports where a scene's deck and its table part.
 //   taman-decks [--check] [--scene NAME]... [ROOT]   (ROOT: the repository, default the current
-//   folder; --scene limits the run to the named scene files, e.g. "siapa saya.json")
+//   folder; --scene limits the run to the named activities, e.g. "siapa saya")
 // Exit status: 0 done (or in step), 1 a deck differs (--check), 2 a table or scene is refused.
 #include <algorithm>
 #include <cstdio>
@@ -59,15 +59,18 @@ int main(int argc, char** argv) {
     } else if (arg == "--help" || arg == "-h") {
       std::cout << "usage: taman-decks [--check] [--scene NAME]... [ROOT]\n"
                    "Rewrites the decks of the flash-card, quiz and matching scenes under\n"
-                   "ROOT/assets/scenes from the tables in ROOT/assets/content; --check only\n"
-                   "compares them. --scene (repeatable) takes only that scene file.\n";
+                   "ROOT/assets/activities from the tables in ROOT/assets/content; --check\n"
+                   "only compares them. --scene (repeatable) takes only that activity.\n";
       return 0;
     } else if (arg == "--scene") {
       if (i + 1 >= argc) {
-        std::cerr << "taman-decks: --scene needs a scene file name\n";
+        std::cerr << "taman-decks: --scene needs an activity's name\n";
         return 2;
       }
-      only.emplace_back(argv[++i]);
+      // "siapa saya.json", the scene file's old name, still names the activity.
+      std::string name = argv[++i];
+      if (name.size() > 5 && name.ends_with(".json")) name.resize(name.size() - 5);
+      only.push_back(std::move(name));
     } else if (!arg.empty() && arg[0] != '-' && !rootGiven) {
       root = arg;
       rootGiven = true;
@@ -78,10 +81,16 @@ int main(int argc, char** argv) {
   }
   const fs::path assets = root / "assets";
   const fs::path content = assets / "content";
-  const fs::path scenes = assets / "scenes";
+  std::vector<DeckEntry> shipped;
+  try {
+    shipped = ShippedDecks(assets);
+  } catch (const DeckError& e) {
+    std::cerr << e.what() << "\n";
+    return 2;
+  }
   for (const std::string& name : only) {
     bool known = false;
-    for (const DeckEntry& entry : ShippedDecks()) known = known || name == entry.scene;
+    for (const DeckEntry& entry : shipped) known = known || name == entry.scene;
     if (!known) {
       std::cerr << "taman-decks: no deck is made for the scene '" << name << "'\n";
       return 2;
@@ -111,10 +120,10 @@ int main(int argc, char** argv) {
     std::cerr << e.what() << "\n";
     ++refused;
   }
-  for (const DeckEntry& entry : ShippedDecks()) {
+  for (const DeckEntry& entry : shipped) {
     if (!only.empty() && std::find(only.begin(), only.end(), entry.scene) == only.end()) continue;
     try {
-      Job job{&entry, scenes / entry.scene, {}, {}};
+      Job job{&entry, assets / entry.File(), {}, {}};
       job.deck = BuildDeck(entry, Table::Load(content / entry.table), voices, assets);
       job.text = ReadText(job.scenePath);
       Json scene;
@@ -146,7 +155,7 @@ int main(int argc, char** argv) {
 
   int differing = 0;
   for (const Job& job : jobs) {
-    const std::string scene = job.entry->scene;
+    const std::string scene = job.entry->File().string();
     const std::string updated = RewriteScene(job.text, scene, *job.entry, job.deck);
     if (check) {
       const Json current = SceneDeck(Json::parse(job.text), *job.entry);

@@ -48,11 +48,30 @@ bool SceneManager::LoadSceneList(std::string* error) {
   if (j.is_discarded()) return fail(file.string() + ": not valid JSON");
   if (!j.contains("scenes") || !j["scenes"].is_array())
     return fail(file.string() + ": /scenes: expected an array of scene names");
+  // A scene named in the list may also be a folder of its own, <folder>/<name>/scene.json, under
+  // one of the "folders" (a scene and the files that go with it kept together).
+  std::vector<std::string> folders;
+  if (j.contains("folders")) {
+    if (!j["folders"].is_array())
+      return fail(file.string() + ": /folders: expected an array of folder names");
+    for (std::size_t i = 0; i < j["folders"].size(); ++i) {
+      if (!j["folders"][i].is_string())
+        return fail(file.string() + ": /folders/" + std::to_string(i) + ": expected a folder name");
+      folders.push_back(j["folders"][i].get<std::string>());
+    }
+  }
+  auto fileOf = [&](const std::string& name) {
+    for (const std::string& folder : folders) {
+      std::string inFolder = folder + "/" + name + "/scene.json";
+      if (!world_.assets().Resolve(inFolder).empty()) return inFolder;
+    }
+    return "scenes/" + name + ".json";
+  };
   std::vector<Entry> list;
   for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
     const auto& e = j["scenes"][i];
     if (e.is_string()) {
-      list.push_back({e.get<std::string>(), "scenes/" + e.get<std::string>() + ".json"});
+      list.push_back({e.get<std::string>(), fileOf(e.get<std::string>())});
     } else if (e.is_object() && e.contains("name") && e["name"].is_string() && e.contains("file") &&
                e["file"].is_string()) {
       list.push_back({e["name"].get<std::string>(), "scenes/" + e["file"].get<std::string>()});

@@ -27,7 +27,9 @@ class SceneManager {
   explicit SceneManager(World& world);
   ~SceneManager();
 
-  // Reads "scenes/scenes.json" from the asset roots. False (and `error` set) when it is unusable.
+  // Reads "scenes/scenes.json" from the asset roots. A name is the file scenes/<name>.json, or
+  // <folder>/<name>/scene.json for a folder the list's "folders" names. False (and `error` set)
+  // when the list is unusable.
   bool LoadSceneList(std::string* error = nullptr);
   void SetSceneList(std::vector<Entry> scenes) { scenes_ = std::move(scenes); }
   [[nodiscard]] const std::vector<Entry>& sceneList() const noexcept { return scenes_; }

@@ -1,0 +1,3 @@
+# The small-letter quiz played to its star award (the seed fixes the draw).
+taman_e2e(app_huruf_kecil 0 "total wrong = 0 , totalStar = 3"
+          "--headless|--scene|huruf kecil|--seed|7|--script|${activity_dir}/huruf_kecil.script")

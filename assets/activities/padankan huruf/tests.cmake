@@ -1,0 +1,3 @@
+# The letter board played to its star award (the seed fixes the draw).
+taman_e2e(app_padankan_huruf 0 "total wrong = 0 , totalStar = 3"
+          "--headless|--scene|padankan huruf|--seed|3|--script|${activity_dir}/padankan_huruf.script")
