@@ -91,12 +91,7 @@ void SavePaintingButtonController::OnButtonClick() {
                         "': no canvas to save");
     return;
   }
-  const PaintingCanvas& c = canvas->canvas();
-  PaintingStore::Job job;
-  job.paint = std::make_shared<const PixelImage>(c.paint());
-  job.guide = c.guide();
-  job.outline = c.outline();
-  job.paper = c.paperColor();
+  PaintingStore::Job job = PaintingStore::Job::Of(canvas->canvas());
   // Everything the thread needs is its own: the folders are looked up here, the layers are
   // copies or never changed.
   Outcome start;

@@ -129,14 +129,8 @@ TEST_P(SaveButton, ThePageGoesToThePicturesFolderWithASoundAndAMessageSayingWher
   ASSERT_TRUE(picture) << error;
   EXPECT_EQ(picture->width(), canvas->page()->width);
   EXPECT_EQ(picture->height(), canvas->page()->height);
-  EXPECT_TRUE(*picture == PaintingStore::Picture([&] {
-    PaintingStore::Job job;
-    job.paint = std::make_shared<const PixelImage>(canvas->canvas().paint());
-    job.guide = canvas->canvas().guide();
-    job.outline = canvas->canvas().outline();
-    job.paper = canvas->canvas().paperColor();
-    return job;
-  }())) << "the page as the child sees it";
+  EXPECT_TRUE(*picture == PaintingStore::Picture(PaintingStore::Job::Of(canvas->canvas())))
+      << "the page as the child sees it";
 
   EXPECT_TRUE(Active("Canvas/Saved"));
   EXPECT_EQ(Text("Canvas/Saved/Title"), "Disimpan!");

@@ -143,13 +143,9 @@ void ColoringCanvas::SaveCurrent(bool wait) {
   drawing_ = false;
   PaintingStore& store = PaintingStore::Shared();
   if (page_ && canvas_.version() != savedVersion_) {
-    PaintingStore::Job job;
+    PaintingStore::Job job = PaintingStore::Job::Of(canvas_);
     job.painting = page_->PaintingPath();
     job.thumbnail = page_->ThumbnailPath();
-    job.paint = std::make_shared<const PixelImage>(canvas_.paint());
-    job.guide = canvas_.guide();
-    job.outline = canvas_.outline();
-    job.paper = canvas_.paperColor();
     // In the journal before the frame goes on; the PNG follows on the worker.
     job.journalSequence = store.Journal(job.painting, canvas_.paint(), canvas_.TakeUnjournalled());
     store.SaveLater(std::move(job));

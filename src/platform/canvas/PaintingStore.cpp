@@ -11,6 +11,15 @@
 
 namespace taman {
 
+PaintingStore::Job PaintingStore::Job::Of(const PaintingCanvas& canvas) {
+  Job job;
+  job.paint = std::make_shared<const PixelImage>(canvas.paint());
+  job.guide = canvas.guide();
+  job.outline = canvas.outline();
+  job.paper = canvas.paperColor();
+  return job;
+}
+
 PaintingStore& PaintingStore::Shared() {
   static PaintingStore store;
   return store;

@@ -28,6 +28,8 @@
 
 namespace taman {
 
+class PaintingCanvas;
+
 class PaintingStore {
  public:
   struct Job {
@@ -41,6 +43,9 @@ class PaintingStore {
     int thumbnailHeight = 400;
     // Journal records up to this one are in `paint`: they go once the save is on disk.
     std::uint64_t journalSequence = 0;
+
+    // A job of the canvas's layers as they are now; the paths are left for the caller.
+    [[nodiscard]] static Job Of(const PaintingCanvas& canvas);
   };
 
   PaintingStore() = default;

@@ -47,12 +47,9 @@ inline ColoringCanvas& MakeCanvas(World& w, PageRef page, LineSettings** setting
 
 // A save of `canvas` as "page.png" with its thumbnail "page-thumb.png" in `dir`.
 inline PaintingStore::Job JobFor(const PaintingCanvas& canvas, const std::filesystem::path& dir) {
-  PaintingStore::Job job;
+  PaintingStore::Job job = PaintingStore::Job::Of(canvas);
   job.painting = dir / "page.png";
   job.thumbnail = dir / "page-thumb.png";
-  job.paint = std::make_shared<const PixelImage>(canvas.paint());
-  job.outline = canvas.outline();
-  job.paper = canvas.paperColor();
   return job;
 }
 

@@ -46,14 +46,7 @@ struct Page {
     canvas.Fill(5, 5, {std::uint8_t(changes * 7), 40, 90, 255});
     return Job();
   }
-  PaintingStore::Job Job() const {
-    PaintingStore::Job job;
-    job.paint = std::make_shared<const PixelImage>(canvas.paint());
-    job.guide = canvas.guide();
-    job.outline = canvas.outline();
-    job.paper = canvas.paperColor();
-    return job;
-  }
+  PaintingStore::Job Job() const { return PaintingStore::Job::Of(canvas); }
   PaintingCanvas canvas;
   int changes = 0;
 };
