@@ -98,9 +98,7 @@ TEST_F(TweenAnimationTest, EasingShapesTheMiddleOfAMove) {
     SCOPED_TRACE(static_cast<int>(c.ease));
     World w;
     SceneObject& o = w.CreateObject("o");
-    auto& t = o.AddComponent<TweenAnimation>();
-    t.fromCurrent = false;
-    t.to = {10, 0, 0};
+    auto& t = AddTween(o, {}, TweenKind::move, {}, {10, 0, 0});
     t.easing = c.ease;
     t.Play();
     for (int i = 0; i < 30; ++i) w.Step(kDt);
@@ -213,9 +211,7 @@ TEST_F(TweenAnimationTest, LoopsAndPingPong) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.loop)) + " x" + std::to_string(c.loops));
     World w;
     SceneObject& o = w.CreateObject("o");
-    auto& t = o.AddComponent<TweenAnimation>();
-    t.fromCurrent = false;
-    t.to = {1, 0, 0};
+    auto& t = AddTween(o, {}, TweenKind::move, {}, {1, 0, 0});
     t.loop = c.loop;
     t.loops = c.loops;
     int completions = 0;
