@@ -69,50 +69,41 @@ Graphic* TextOf(SceneObject& part) {
 }
 }  // namespace
 
+Graphic* CardParts::Holder(SceneObject* clone, int index, std::string_view templName,
+                           Graphic* (*find)(SceneObject&), const char* lacks) {
+  SceneObject* part = Part(clone, index, templName);
+  if (!part) return nullptr;
+  Graphic* g = find(*part);
+  if (!g) Fault(PartName(templName, index) + " has no " + lacks);
+  return g;
+}
+
 void CardParts::SetPicture(SceneObject* clone, int index, VectorPictureRef picture,
                            std::string_view templName) {
-  SceneObject* part = Part(clone, index, templName);
-  if (!part) return;
-  Graphic* g = PictureOf(*part);
+  Graphic* g = Holder(clone, index, templName, PictureOf, "picture");
   if (auto* image = dynamic_cast<Image*>(g))
     image->SetPicture(std::move(picture));
   else if (auto* renderer = dynamic_cast<VectorRenderer*>(g))
     renderer->picture = std::move(picture);
-  else
-    Fault(PartName(templName, index) + " has no picture");
 }
 
 void CardParts::SetPictureTint(SceneObject* clone, int index, Color tint,
                                std::string_view templName) {
-  SceneObject* part = Part(clone, index, templName);
-  if (!part) return;
-  if (Graphic* g = PictureOf(*part))
-    g->color = tint;
-  else
-    Fault(PartName(templName, index) + " has no picture");
+  if (Graphic* g = Holder(clone, index, templName, PictureOf, "picture")) g->color = tint;
 }
 
 void CardParts::SetText(SceneObject* clone, int index, const std::string& text,
                         std::string_view templName) {
-  SceneObject* part = Part(clone, index, templName);
-  if (!part) return;
-  Graphic* g = TextOf(*part);
+  Graphic* g = Holder(clone, index, templName, TextOf, "text");
   if (auto* ui = dynamic_cast<Text*>(g))
     ui->SetText(text);
   else if (auto* world = dynamic_cast<WorldText*>(g))
     world->SetText(text);
-  else
-    Fault(PartName(templName, index) + " has no text");
 }
 
 void CardParts::SetTextColor(SceneObject* clone, int index, Color color,
                              std::string_view templName) {
-  SceneObject* part = Part(clone, index, templName);
-  if (!part) return;
-  if (Graphic* g = TextOf(*part))
-    g->color = color;
-  else
-    Fault(PartName(templName, index) + " has no text");
+  if (Graphic* g = Holder(clone, index, templName, TextOf, "text")) g->color = color;
 }
 
 }  // namespace taman

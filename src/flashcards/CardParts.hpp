@@ -16,6 +16,7 @@
 namespace taman {
 
 class Component;
+class Graphic;
 class SceneObject;
 
 class CardParts {
@@ -47,6 +48,10 @@ class CardParts {
   void Fault(const std::string& what) const;
 
  private:
+  // The graphic `find` gives on the part; null (and a log line saying the part `lacks` one) when
+  // there is none.
+  Graphic* Holder(SceneObject* clone, int index, std::string_view templName,
+                  Graphic* (*find)(SceneObject&), const char* lacks);
   SceneObject* Clone(const ObjectTemplate& templ, std::string_view templName,
                      const Ref<SceneObject>& parent, std::string_view parentName, bool atParent);
 
