@@ -165,8 +165,8 @@ void WorldPainter::Paint(World& world, PaintContext& ctx) {
     const Rect r = c->pixelRect();
     return r.width > 0 && r.height > 0;
   });
-  ctx.out.Clear({0, 0, ctx.width, ctx.height},
-                deepest != cameras.end() ? (*deepest)->backgroundColor : Color::Black());
+  const Color screenColor = deepest != cameras.end() ? (*deepest)->backgroundColor : Color::Black();
+  ctx.out.Clear({0, 0, ctx.width, ctx.height}, screenColor);
   bool first = true;
   for (const Camera* cam : cameras) {
     const Rect r = cam->pixelRect();
@@ -175,7 +175,12 @@ void WorldPainter::Paint(World& world, PaintContext& ctx) {
                         static_cast<int>(std::lround(r.width)),
                         static_cast<int>(std::lround(r.height))};
     if (area.w <= 0 || area.h <= 0) continue;
-    if (first) ctx.out.Clear(area, cam->backgroundColor);
+    // A camera over the whole screen in the screen's colour would fill it a second time.
+    const bool coversScreen =
+        area.x <= 0 && area.y <= 0 && area.x + area.w >= ctx.width && area.y + area.h >= ctx.height;
+    const SDL_Color a = ToSdl(cam->backgroundColor), b = ToSdl(screenColor);
+    const bool sameColor = a.r == b.r && a.g == b.g && a.b == b.b;
+    if (first && !(coversScreen && sameColor)) ctx.out.Clear(area, cam->backgroundColor);
     first = false;
     ctx.out.Clip(&area);
     const View view{*cam, ctx};

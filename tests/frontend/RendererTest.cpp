@@ -228,6 +228,32 @@ TEST(SceneRenderer, TheScreenOutsideTheViewportsShowsTheDeepestBackground) {
   EXPECT_EQ(PixelAt(s, 630, 355), 0x202020u) << "an overlay camera does not clear its viewport";
 }
 
+// A camera over the whole screen fills it once: a second fill of every pixel in the same colour
+// costs a whole-screen pass on each full redraw.
+TEST(SceneRenderer, AWholeScreenCameraFillsTheScreenOnce) {
+  struct Case {
+    const char* name;
+    Rect viewport;
+    std::size_t fills;  // whole-screen clears, then the viewport's own
+  };
+  const Case cases[] = {{"whole screen", {0, 0, 1, 1}, 1},
+                        {"fitted in the middle", {0.25f, 0.2f, 0.5f, 0.6f}, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::Headless h(7, 640, 360, "plain");
+    Camera* main = h.world.Find("Main Camera")->GetComponent<Camera>();
+    ASSERT_NE(main, nullptr);
+    main->viewport = c.viewport;
+    SceneRenderer& r = *h.backend.renderer();
+    r.Render(h.world, 640, 360);
+    std::size_t fills = 0;
+    for (const DrawList::Command& cmd : r.lastDrawn().commands())
+      if (cmd.kind == DrawList::Command::Kind::Clear) ++fills;
+    EXPECT_EQ(fills, c.fills);
+    EXPECT_EQ(PixelAt(h.backend.surface(), 320, 180), 0x202020u) << "the background is shown";
+  }
+}
+
 // A colour's name on a small quiz card: wrapped, "merah jambu" runs over the top and bottom of
 // its rectangle; shrunk to fit, it stays inside on one line.
 TEST(SceneRenderer, ALabelThatShrinksToFitStaysInsideItsRectangle) {
