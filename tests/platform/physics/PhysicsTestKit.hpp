@@ -36,21 +36,26 @@ inline SceneObject& MakeObject(World& w, const std::string& name, Vector3 pos,
   return o;
 }
 
-inline BoxCollider2D& AddBox(SceneObject& o, Vector2 size = {1, 1}, bool trigger = false,
-                             Vector2 offset = {}) {
-  auto& c = o.AddComponent<BoxCollider2D>();
-  c.size = size;
+// A collider of kind C with the fields every kind has set.
+template <class C>
+C& AddCollider(SceneObject& o, bool trigger, Vector2 offset) {
+  auto& c = o.AddComponent<C>();
   c.isTrigger = trigger;
   c.offset = offset;
   return c;
 }
 
+inline BoxCollider2D& AddBox(SceneObject& o, Vector2 size = {1, 1}, bool trigger = false,
+                             Vector2 offset = {}) {
+  auto& c = AddCollider<BoxCollider2D>(o, trigger, offset);
+  c.size = size;
+  return c;
+}
+
 inline CircleCollider2D& AddCircle(SceneObject& o, float radius, bool trigger = false,
                                    Vector2 offset = {}) {
-  auto& c = o.AddComponent<CircleCollider2D>();
+  auto& c = AddCollider<CircleCollider2D>(o, trigger, offset);
   c.radius = radius;
-  c.isTrigger = trigger;
-  c.offset = offset;
   return c;
 }
 
