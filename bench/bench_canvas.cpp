@@ -193,8 +193,8 @@ BENCHMARK(BM_MakeThumbnail)->Unit(benchmark::kMillisecond);
 // is emptied between strokes as a landed save does.
 void BM_StrokeEnd(benchmark::State& state) {
   const bool journal = state.range(0) != 0;
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("taman-bench-journal-" + std::to_string(::getpid()));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("taman-bench-journal-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   PaintingJournal file(dir / "page.png.journal");
   PaintingCanvas canvas;
@@ -221,7 +221,8 @@ void BM_StrokeEnd(benchmark::State& state) {
     state.PauseTiming();
     const auto appended = std::chrono::steady_clock::now();
     file.Sync();
-    syncSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - appended).count();
+    syncSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - appended).count();
     recordBytes += file.bytes();
     file.Covered(file.newest());
     if (!journal) (void)canvas.TakeUnjournalled();

@@ -27,7 +27,9 @@ struct Spinner : Component {
     object().SetLocalEulerAngles(e);
   }
   static void Describe(TypeBuilder<Spinner>& t) {
-    t.Field("speed", &Spinner::speed).Field("label", &Spinner::label).Field("target", &Spinner::target);
+    t.Field("speed", &Spinner::speed)
+        .Field("label", &Spinner::label)
+        .Field("target", &Spinner::target);
   }
 };
 TAMAN_REGISTER_COMPONENT(Spinner);

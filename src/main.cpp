@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <tuple>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "audio/FamilyVoices.hpp"
@@ -124,15 +124,14 @@ int main(int argc, char** argv) {
   // Every child's answers, in one file of their own beside the preferences; a headless run
   // keeps them in memory, as it leaves the user's preferences alone.
   std::string recordNotice;
-  LearningRecord::Attach(world, cl.headless ? LearningRecord::InMemory()
-                                            : LearningRecord::Open(AppPaths::UserDataDir() /
-                                                                       LearningRecord::kFileName,
-                                                                   &recordNotice));
+  LearningRecord::Attach(
+      world, cl.headless ? LearningRecord::InMemory()
+                         : LearningRecord::Open(AppPaths::UserDataDir() / LearningRecord::kFileName,
+                                                &recordNotice));
   if (!recordNotice.empty()) world.log().Write(recordNotice);
-  session.SetOnChildChanged([&world](int id) {
-    LearningRecord::Of(world).SetCurrentChild(std::to_string(id));
-  });
-  session.Begin(world);  // before anything reads the store
+  session.SetOnChildChanged(
+      [&world](int id) { LearningRecord::Of(world).SetCurrentChild(std::to_string(id)); });
+  session.Begin(world);           // before anything reads the store
   PlayTimeKeeper::Ensure(world);  // counts play in activities against the daily limit
   // Headless, full screen is the whole --size: the picture a screen of that size would show.
   if (CommandLine::StartFullScreen(cl.fullScreen, world.prefs()))

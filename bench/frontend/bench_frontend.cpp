@@ -234,8 +234,8 @@ int main(int argc, char** argv) {
     for (const auto& entry : probe.scenes().sceneList())
       for (bool cold : {false, true})
         benchmark::RegisterBenchmark(
-            ((cold ? "BM_FirstFrameCold/" : "BM_FirstFrame/") + entry.name).c_str(),
-            BM_FirstFrame, entry.name, cold)
+            ((cold ? "BM_FirstFrameCold/" : "BM_FirstFrame/") + entry.name).c_str(), BM_FirstFrame,
+            entry.name, cold)
             ->Unit(benchmark::kMillisecond);
   if (probe.scenes().LoadSceneList())
     for (const auto& entry : probe.scenes().sceneList())

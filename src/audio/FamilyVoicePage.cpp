@@ -94,8 +94,7 @@ void FamilyVoicePage::OnDestroy() { recorder_.Discard(); }
 
 const std::vector<int>& FamilyVoicePage::DeckClips() const {
   static const std::vector<int> none;
-  return deck_ < static_cast<int>(byDeck_.size()) ? byDeck_[static_cast<std::size_t>(deck_)]
-                                                  : none;
+  return deck_ < static_cast<int>(byDeck_.size()) ? byDeck_[static_cast<std::size_t>(deck_)] : none;
 }
 
 int FamilyVoicePage::PageCount() const {
@@ -315,8 +314,8 @@ void FamilyVoicePage::Refresh() {
     const int deck = static_cast<int>(d);
     if (d < FamilyVoices::kDecks.size())
       SetLabel(button, 0, std::string(FamilyVoices::kDecks[d].title));
-    SetLabel(button, 1, std::to_string(RecordedCount(deck)) + " / " +
-                            std::to_string(ClipCount(deck)));
+    SetLabel(button, 1,
+             std::to_string(RecordedCount(deck)) + " / " + std::to_string(ClipCount(deck)));
     Tint(button, deck == deck_ ? kShown : kPlain);
   }
   const std::vector<int>& clips = DeckClips();
@@ -333,8 +332,7 @@ void FamilyVoicePage::Refresh() {
         recorded_[static_cast<std::size_t>(deck_)][static_cast<std::size_t>(index)] != 0;
     Tint(button, index == picked_ ? kShown : recorded ? kRecorded : kPlain);
   }
-  if (textPage)
-    textPage->SetText(std::to_string(page_ + 1) + " / " + std::to_string(PageCount()));
+  if (textPage) textPage->SetText(std::to_string(page_ + 1) + " / " + std::to_string(PageCount()));
   Enable(buttonPreviousPage, page_ > 0);
   Enable(buttonNextPage, page_ + 1 < PageCount());
 
@@ -344,17 +342,20 @@ void FamilyVoicePage::Refresh() {
   const bool take = takeOfPicked_ && recorder_.hasTake();
   const bool recording = recorder_.recording();
   if (textClip)
-    textClip->SetText(clip ? labels_[static_cast<std::size_t>(
-                                 DeckClips()[static_cast<std::size_t>(picked_)])]
-                           : "");
+    textClip->SetText(
+        clip ? labels_[static_cast<std::size_t>(DeckClips()[static_cast<std::size_t>(picked_)])]
+             : "");
   if (textState)
-    textState->SetText(!clip        ? ""
-                       : recording  ? "Sedang merakam"
-                       : take       ? "Rakaman baru, belum disimpan"
-                       : recorded   ? "Sudah dirakam"
-                                    : "Belum dirakam");
+    textState->SetText(!clip       ? ""
+                       : recording ? "Sedang merakam"
+                       : take      ? "Rakaman baru, belum disimpan"
+                       : recorded  ? "Sudah dirakam"
+                                   : "Belum dirakam");
   if (textStatus) textStatus->SetText(status_);
-  SetLabel(buttonRecord.get(), 0, recording ? "Berhenti" : take || recorded ? "Rakam lagi" : "Rakam");
+  SetLabel(buttonRecord.get(), 0,
+           recording          ? "Berhenti"
+           : take || recorded ? "Rakam lagi"
+                              : "Rakam");
   Enable(buttonRecord, clip != nullptr);
   Enable(buttonPlayBack, !recording && (take || recorded));
   Enable(buttonKeep, !recording && take);

@@ -31,10 +31,10 @@ class FamilyVoicePage : public Component {
   std::vector<Ref<SceneObject>> deckButtons;
   // The slots of one page of clips; child 0 the clip's text.
   std::vector<Ref<SceneObject>> clipButtons;
-  Ref<Text> textClip;    // the clip picked, large
-  Ref<Text> textState;   // recorded or not, a take waiting
-  Ref<Text> textStatus;  // the microphone: recording, or why there is none
-  Ref<Text> textPage;    // "1 / 3"
+  Ref<Text> textClip;             // the clip picked, large
+  Ref<Text> textState;            // recorded or not, a take waiting
+  Ref<Text> textStatus;           // the microphone: recording, or why there is none
+  Ref<Text> textPage;             // "1 / 3"
   Ref<SceneObject> buttonRecord;  // child 0: its label (Rakam, Berhenti, Rakam lagi)
   Ref<SceneObject> buttonPlayBack;
   Ref<SceneObject> buttonKeep;
@@ -76,8 +76,8 @@ class FamilyVoicePage : public Component {
   [[nodiscard]] std::string Label(const FamilyVoices::Clip& clip) const;
 
   std::vector<FamilyVoices::Clip> clips_;
-  std::vector<std::string> labels_;  // what each clip's slot reads
-  std::vector<std::vector<int>> byDeck_;  // indices into clips_
+  std::vector<std::string> labels_;          // what each clip's slot reads
+  std::vector<std::vector<int>> byDeck_;     // indices into clips_
   std::vector<std::vector<char>> recorded_;  // per deck, per clip
   int deck_ = 0;
   int page_ = 0;

@@ -77,8 +77,8 @@ AudioClipRef FamilyVoices::RecordingFor(World& world, const std::filesystem::pat
   std::string error;
   const std::filesystem::path file = FileOf(*clip);
   AudioClipRef recording = AudioClip::Load(file, &error);
-  const std::string name = std::string(kDecks[static_cast<std::size_t>(clip->deck)].folder) +
-                           "/" + clip->id;
+  const std::string name =
+      std::string(kDecks[static_cast<std::size_t>(clip->deck)].folder) + "/" + clip->id;
   if (!recording || recording->frames() == 0) {
     world.log().Write("narration: the family's recording " + name + " is skipped (" +
                       (recording ? std::string("it holds no sound") : error) +

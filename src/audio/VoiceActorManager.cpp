@@ -58,7 +58,9 @@ void VoiceActorManager::ChooseFamilyVoice() {
   familyVoice = true;
 }
 
-bool VoiceActorManager::FamilyVoiceChosen(World& world) { return IsOn(world.prefs(), kFamilyVoice); }
+bool VoiceActorManager::FamilyVoiceChosen(World& world) {
+  return IsOn(world.prefs(), kFamilyVoice);
+}
 
 int VoiceActorManager::GetVoiceActor() { return Get(world().prefs(), kVoiceActor); }
 

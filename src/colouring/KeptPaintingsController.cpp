@@ -144,8 +144,7 @@ void KeptPaintingsController::OpenKept(int index) {
     return;
   }
   canvas->ShowPaint(*paint);
-  world().log().Write("kept painting " + entry.picture.filename().string() +
-                      " back on the page");
+  world().log().Write("kept painting " + entry.picture.filename().string() + " back on the page");
 }
 
 void KeptPaintingsController::Play(const AudioClipRef& clip) {

@@ -26,7 +26,8 @@ std::string RememberedTab::CheckConfiguration() const {
 void RememberedTab::Start() {
   const int stored = Get(world().prefs(), IntKey{key});
   if (stored <= 0 || stored >= static_cast<int>(tabs.size()) || !tabs[stored]) return;
-  if (auto* button = tabs[static_cast<std::size_t>(stored)]->GetComponent<Button>()) button->Press();
+  if (auto* button = tabs[static_cast<std::size_t>(stored)]->GetComponent<Button>())
+    button->Press();
 }
 
 void RememberedTab::Choose(int index) {

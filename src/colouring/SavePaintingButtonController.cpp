@@ -7,11 +7,11 @@
 #include "colouring/KeptPaintingsController.hpp"
 #include "platform/FieldCodecs.hpp"
 #include "platform/SceneObject.hpp"
+#include "platform/UserFolder.hpp"
 #include "platform/World.hpp"
 #include "platform/canvas/ColoringCanvas.hpp"
 #include "platform/canvas/KeptPaintings.hpp"
 #include "platform/canvas/PaintingStore.hpp"
-#include "platform/UserFolder.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 
@@ -96,14 +96,13 @@ void SavePaintingButtonController::OnButtonClick() {
   // copies or never changed.
   Outcome start;
   start.folder = FolderFor(folderName);
-  KeptPaintings paintings(start.folder, LayersFolder(),
-                          canvas->page() ? canvas->page()->name : "");
-  pending_ = std::async(std::launch::async, [paintings = std::move(paintings),
-                                             job = std::move(job), start = std::move(start),
-                                             now = std::time(nullptr)]() mutable {
-    start.saved = paintings.Save(job, now, &start.error);
-    return std::move(start);
-  });
+  KeptPaintings paintings(start.folder, LayersFolder(), canvas->page() ? canvas->page()->name : "");
+  pending_ = std::async(std::launch::async,
+                        [paintings = std::move(paintings), job = std::move(job),
+                         start = std::move(start), now = std::time(nullptr)]() mutable {
+                          start.saved = paintings.Save(job, now, &start.error);
+                          return std::move(start);
+                        });
   resultLeft_ = resultSeconds;
   Play(clipPress);
 }

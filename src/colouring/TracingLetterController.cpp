@@ -111,8 +111,7 @@ void TracingLetterController::Judge() {
   const std::string which =
       "stroke " + std::to_string(next_ + 1) + " of " + std::to_string(guide_.strokes.size());
   if (!r.follows()) {
-    world().log().Write("tracing: " + which + " not counted (" + std::string(r.faultName()) +
-                        ")");
+    world().log().Write("tracing: " + which + " not counted (" + std::string(r.faultName()) + ")");
     pulseLeft_ = pulseSeconds;
     pulseClock_ = 0;
     ++misses_;
@@ -178,7 +177,8 @@ void TracingLetterController::Pulse() {
   const float wave = 0.5f + 0.5f * std::sin(float(pulseClock_) * 4 * 3.14159265f);
   const float across = guide_.badgeRadius() * 2 * (1.8f + 1.2f * wave) / ppu;
   const Vector3 scale = c->object().lossyScale();
-  if (auto* r = ring->GetComponent<VectorRenderer>()) r->size = {across * scale.x, across * scale.y};
+  if (auto* r = ring->GetComponent<VectorRenderer>())
+    r->size = {across * scale.x, across * scale.y};
 }
 
 void TracingLetterController::Play(const AudioClipRef& clip) {

@@ -31,7 +31,7 @@ class TracingLetterController : public Component {
 
   Ref<ColoringCanvas> canvas;
   AudioClipRef clipStrokeDone;
-  AudioClipRef clipNotCounted;  // soft; may be none
+  AudioClipRef clipNotCounted;               // soft; may be none
   std::vector<AudioClipRef> clipCompliment;  // one picked at random when the letter is done
   Ref<SceneObject> star;                     // shown with its "receive star" tween; optional
   int fireworkFirst = 3;
@@ -62,8 +62,8 @@ class TracingLetterController : public Component {
   bool finished_ = false;
   std::uint64_t pagesSeen_ = 0, strokesSeen_ = 0;
   float pulseLeft_ = 0;
-  int misses_ = 0;           // strokes not counted on this visit
-  double visitStart_ = 0;    // scene time the page was opened
+  int misses_ = 0;         // strokes not counted on this visit
+  double visitStart_ = 0;  // scene time the page was opened
   double pulseClock_ = 0;
   Ref<SceneObject> ring_;
   Ref<SceneObject> doneLayer_;  // the traced strokes, over the ink

@@ -42,8 +42,8 @@ void CardBuilder::Glyph(int card) {
   FlashCardRecord* c = deck_.records().Card(card, "glyph");
   if (!c) return;
   CardParts parts(deck_);
-  SceneObject* glyph = parts.CloneAtTemplate(deck_.alphabetGo, "alphabetGo", deck_.parentAlphabet,
-                                             "parentAlphabet");
+  SceneObject* glyph =
+      parts.CloneAtTemplate(deck_.alphabetGo, "alphabetGo", deck_.parentAlphabet, "parentAlphabet");
   parts.SetPicture(glyph, 2, c->pictureAlphabet, "alphabetGo");
   parts.SetPictureTint(glyph, 2, Color::Black(), "alphabetGo");
 }
@@ -139,8 +139,8 @@ TimedRoutine CardBuilder::Syllables(int card) {
       const FlashCardWord& word = c->words[w];
       syllables = word.sukuKata.size();
       if (j >= syllables) break;
-      SceneObject* tile = parts.CloneAtParent(deck_.sukuKataGo, "sukuKataGo",
-                                              deck_.parentSukuKata, "parentSukuKata");
+      SceneObject* tile = parts.CloneAtParent(deck_.sukuKataGo, "sukuKataGo", deck_.parentSukuKata,
+                                              "parentSukuKata");
       parts.SetText(tile, 0, word.sukuKata[j], "sukuKataGo");
       const std::vector<Color>& colours = deck_.color;
       if (colours.size() > j % 2)

@@ -38,8 +38,7 @@ void CardNarration::FirstWord(Reading reading, const char* operation) {
   if (!card) return;
   if (card->words.empty()) {
     return deck_.records().Fault(std::string(operation) + ": card " +
-                                 std::to_string(deck_.flashCardIndex) +
-                                 " has no word to narrate");
+                                 std::to_string(deck_.flashCardIndex) + " has no word to narrate");
   }
   const FlashCardWord& word = card->words.front();
   PlayHere(reading == Reading::Rumi ? word.audioWord : word.audioWordArab, operation);

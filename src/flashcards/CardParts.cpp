@@ -38,8 +38,7 @@ SceneObject* CardParts::Clone(const ObjectTemplate& templ, std::string_view temp
 }
 
 SceneObject* CardParts::CloneAtParent(const ObjectTemplate& templ, std::string_view templName,
-                                      const Ref<SceneObject>& parent,
-                                      std::string_view parentName) {
+                                      const Ref<SceneObject>& parent, std::string_view parentName) {
   return Clone(templ, templName, parent, parentName, true);
 }
 

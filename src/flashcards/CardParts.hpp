@@ -41,8 +41,7 @@ class CardParts {
   void SetPicture(SceneObject* clone, int index, VectorPictureRef picture,
                   std::string_view templName);
   void SetPictureTint(SceneObject* clone, int index, Color tint, std::string_view templName);
-  void SetText(SceneObject* clone, int index, const std::string& text,
-               std::string_view templName);
+  void SetText(SceneObject* clone, int index, const std::string& text, std::string_view templName);
   void SetTextColor(SceneObject* clone, int index, Color color, std::string_view templName);
 
   void Fault(const std::string& what) const;

@@ -36,8 +36,8 @@ NarratedDeck::CardClips FlashCardRecord::Clips() const {
   static const AudioClipRef kNoClip;
   if (words.empty()) return {audioAlphabet, audioPopup, false, kNoClips, kNoClip, kNoClip};
   const FlashCardWord& first = words.front();
-  return {audioAlphabet, audioPopup, true, first.audioSukuKata, first.audioWord,
-          first.audioWordArab};
+  return {audioAlphabet,       audioPopup,      true,
+          first.audioSukuKata, first.audioWord, first.audioWordArab};
 }
 
 FlashCardRecord* DeckRecords::Card(int index, const char* operation) const {

@@ -52,8 +52,7 @@ void GameManager::Describe(TypeBuilder<GameManager>& t) {
   t.Operation("ChangeLayout", &GameManager::ChangeLayout);
   t.Operation("PlayAudioClipAlphabet", &GameManager::PlayAudioClipAlphabet);
   t.Operation("PlayAudioClipAlphabetAndWord", &GameManager::PlayAudioClipAlphabetAndWord);
-  t.Operation("PlayAudioClipAlphabetAndWordArab",
-              &GameManager::PlayAudioClipAlphabetAndWordArab);
+  t.Operation("PlayAudioClipAlphabetAndWordArab", &GameManager::PlayAudioClipAlphabetAndWordArab);
   t.Operation("ToggleAutoPlay", &GameManager::ToggleAutoPlay);
   t.Operation("CheckAutoPlay", &GameManager::CheckAutoPlay);
   t.Operation("SpawnParticleEffect", &GameManager::SpawnParticleEffect);
@@ -132,9 +131,7 @@ void GameManager::GenerateColorPicture() {
 
 void GameManager::GenerateAlphabet() { builder_.Glyph(flashCardIndex); }
 void GameManager::GenerateNumber() { builder_.Glyph(flashCardIndex); }
-void GameManager::GenerateNumberPicture() {
-  StartRoutine(builder_.NumberPictures(flashCardIndex));
-}
+void GameManager::GenerateNumberPicture() { StartRoutine(builder_.NumberPictures(flashCardIndex)); }
 void GameManager::GenerateColor() { builder_.ColourSwatch(flashCardIndex); }
 void GameManager::GenerateSukuKata() { StartRoutine(builder_.Syllables(flashCardIndex)); }
 void GameManager::GenerateWord() { builder_.Word(flashCardIndex); }

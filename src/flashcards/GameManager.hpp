@@ -42,16 +42,16 @@ class GameManager : public NarratedDeck {
   Ref<SceneObject> parentSukuKata;    // syllable tiles; carries a GridLayoutGroup
   Ref<SceneObject> parentWord;        // the word picture
   Ref<SceneObject> parentWordBahasa;  // the word text
-  ObjectTemplate alphabetGo;    // child 2: the glyph picture
-  ObjectTemplate pictureGo;     // itself: the coloured face; child 1: the illustration
-  ObjectTemplate sukuKataGo;    // child 0: the syllable text; itself: a PlayAudioAlphabet
-  ObjectTemplate wordGo;        // child 0: the word picture
-  ObjectTemplate wordBahasaGo;  // child 0: the word text
-  Ref<SceneObject> btnAutoPlay;  // child 2: shown while auto-play is off
-  ObjectTemplate colorGo;        // child 0: the swatch picture
-  int flashCardIndex = 0;        // the card on show
-  std::vector<Color> color;      // entries 0 and 1 alternate on syllable texts
-  bool isLoaded = false;         // a card is building; navigation is refused until released
+  ObjectTemplate alphabetGo;          // child 2: the glyph picture
+  ObjectTemplate pictureGo;           // itself: the coloured face; child 1: the illustration
+  ObjectTemplate sukuKataGo;          // child 0: the syllable text; itself: a PlayAudioAlphabet
+  ObjectTemplate wordGo;              // child 0: the word picture
+  ObjectTemplate wordBahasaGo;        // child 0: the word text
+  Ref<SceneObject> btnAutoPlay;       // child 2: shown while auto-play is off
+  ObjectTemplate colorGo;             // child 0: the swatch picture
+  int flashCardIndex = 0;             // the card on show
+  std::vector<Color> color;           // entries 0 and 1 alternate on syllable texts
+  bool isLoaded = false;              // a card is building; navigation is refused until released
   bool flagAutoPlay = false;
   Ref<SceneObject> btnNext;
   Ref<SceneObject> btnPrevious;

@@ -15,14 +15,14 @@ bool ParticleBurst::CheckIndex(Component& owner, Lists lists, int index) {
   const bool hasLifetime = index >= 0 && static_cast<std::size_t>(index) < lists.lifetimes.size();
   if (hasPrefab && hasLifetime) return true;
   owner.world().log().Write(std::string(owner.typeName()) + ": no particle burst " +
-                            std::to_string(index) + " (" +
-                            std::to_string(lists.prefabs.size()) + " templates, " +
-                            std::to_string(lists.lifetimes.size()) + " lifetimes)");
+                            std::to_string(index) + " (" + std::to_string(lists.prefabs.size()) +
+                            " templates, " + std::to_string(lists.lifetimes.size()) +
+                            " lifetimes)");
   return false;
 }
 
-SceneObject* ParticleBurst::Spawn(Component& owner, Lists lists, Vector3& spawnPosition,
-                                  Vector3 at, int index) {
+SceneObject* ParticleBurst::Spawn(Component& owner, Lists lists, Vector3& spawnPosition, Vector3 at,
+                                  int index) {
   if (!CheckIndex(owner, lists, index)) return nullptr;
   const auto i = static_cast<std::size_t>(index);
   spawnPosition = at;

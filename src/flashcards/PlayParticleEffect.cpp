@@ -22,9 +22,8 @@ void PlayParticleEffect::SpawnParticleEffect(Vector3 positionInWorldToSpawn, int
 }
 
 SceneObject* PlayParticleEffect::Spawn(Vector3 positionInWorldToSpawn, int particleIndex) {
-  SceneObject* burst =
-      ParticleBurst::Spawn(*this, {ParticleEffectPrefabs, ParticleEffectLifetimes}, spawnPosition,
-                           positionInWorldToSpawn, particleIndex);
+  SceneObject* burst = ParticleBurst::Spawn(*this, {ParticleEffectPrefabs, ParticleEffectLifetimes},
+                                            spawnPosition, positionInWorldToSpawn, particleIndex);
   if (!burst) return nullptr;
   const auto i = static_cast<std::size_t>(particleIndex);
   // A shorter clip list than template list means silent bursts for the rest.

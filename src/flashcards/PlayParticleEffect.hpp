@@ -21,7 +21,7 @@ class PlayParticleEffect : public Component {
   static void Describe(TypeBuilder<PlayParticleEffect>& t);
 
   std::vector<ObjectTemplate> ParticleEffectPrefabs;
-  std::vector<float> ParticleEffectLifetimes;  // seconds; 0 keeps the burst
+  std::vector<float> ParticleEffectLifetimes;    // seconds; 0 keeps the burst
   std::vector<AudioClipRef> ParticleEffectClip;  // an empty entry makes a silent burst
   Vector3 spawnPosition;                         // where the latest burst went
 

@@ -21,7 +21,7 @@ class SceneControllerKenalHuruf : public Component {
   static constexpr std::string_view kUsed = "Used";
   static constexpr std::string_view kAvailable = "Available";
 
-  Ref<Text> textNameVo;                     // the selected voice's name
+  Ref<Text> textNameVo;  // the selected voice's name
   // Button i stands for voice i, a fourth for the family's recordings; child 0: label.
   std::vector<Ref<SceneObject>> buttonVoiceOver;
 

@@ -13,8 +13,10 @@ void PaintPicture(PaintContext& ctx, const VectorPictureRef& picture, const Quad
     float bw = 0, bh = 0;
     if (SDL_Texture* t = ctx.pictures.GetTurned(picture, w, h, angle, &bw, &bh)) {
       const SDL_FPoint c = q.At(0.5f, 0.5f);
-      ctx.out.Texture(t, Quad{{c.x - bw / 2, c.y - bh / 2}, {c.x + bw / 2, c.y - bh / 2},
-                              {c.x - bw / 2, c.y + bh / 2}},
+      ctx.out.Texture(t,
+                      Quad{{c.x - bw / 2, c.y - bh / 2},
+                           {c.x + bw / 2, c.y - bh / 2},
+                           {c.x - bw / 2, c.y + bh / 2}},
                       color);
       return;
     }

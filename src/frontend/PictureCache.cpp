@@ -258,8 +258,8 @@ std::size_t PictureCache::rasterCount() const noexcept {
 std::size_t PictureCache::spareCount() const noexcept {
   std::size_t n = 0;
   for (const auto& [key, e] : entries_)
-    n += static_cast<std::size_t>(std::count_if(e.rasters.begin(), e.rasters.end(),
-                                                [](const Raster& r) { return r.spare; }));
+    n += static_cast<std::size_t>(
+        std::count_if(e.rasters.begin(), e.rasters.end(), [](const Raster& r) { return r.spare; }));
   return n;
 }
 

@@ -38,9 +38,9 @@ bool SceneRenderer::Prepare(World& world, int width, int height) {
     sceneChanged_ = true;
   }
   next_.Reset(width, height);
-  PaintContext ctx{pictures_, texts_,  shaper_, paintings_,
-                   rasters_,  next_,   width,   height,
-                   snapping_ ? &stretched_ : nullptr};
+  PaintContext ctx{pictures_,  texts_,   shaper_,
+                   paintings_, rasters_, next_,
+                   width,      height,   snapping_ ? &stretched_ : nullptr};
   WorldPainter::Paint(world, ctx);
   UiPainter::Paint(world, ctx);
   return !anyDrawn_ || !next_.SameAs(drawn_);

@@ -81,7 +81,8 @@ std::string_view FontFile(const std::string& path) {
   struct stat st {};
   if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1 << 30)) {
     void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (p != MAP_FAILED) bytes = {static_cast<const char*>(p), static_cast<std::size_t>(st.st_size)};
+    if (p != MAP_FAILED)
+      bytes = {static_cast<const char*>(p), static_cast<std::size_t>(st.st_size)};
   }
   if (fd >= 0) ::close(fd);
   files[path] = bytes;
@@ -294,7 +295,8 @@ SDL_Surface* TextShaper::RenderLine(std::string_view line, int pixelSize, int* b
 
 bool TextShaper::InkRows(std::string_view line, int pixelSize, int& top, int& bottom) {
   int baseline = 0;
-  SDL_Surface* s = line.empty() || pixelSize <= 0 ? nullptr : RenderLine(line, pixelSize, &baseline);
+  SDL_Surface* s =
+      line.empty() || pixelSize <= 0 ? nullptr : RenderLine(line, pixelSize, &baseline);
   if (!s) return false;
   int first = 0, last = 0;
   const bool inked = InkedRows(s, first, last);

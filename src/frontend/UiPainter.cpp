@@ -60,8 +60,8 @@ void PaintLabel(PaintContext& ctx, const Text& text, Color color) {
     // The line's width at full size, from the same shaping the drawing uses.
     const float ppx = frame.width() / r.width, pixels = size * frame.height() / r.height;
     const int shaped = TextShaper::QuantizeSize(pixels);
-    const TextCache::Shaped s = shaped > 0 ? ctx.texts.Get(shown, shaped, 0.5f, 0, 1)
-                                           : TextCache::Shaped{};
+    const TextCache::Shaped s =
+        shaped > 0 ? ctx.texts.Get(shown, shaped, 0.5f, 0, 1) : TextCache::Shaped{};
     const float width = s.texture ? s.width * (pixels / static_cast<float>(shaped)) / ppx : 0;
     if (width > r.width) size = std::max(size * 0.5f, size * r.width / width * 0.97f);
   }

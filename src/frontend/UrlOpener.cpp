@@ -2,7 +2,6 @@
 
 #include "platform/OutsideLink.hpp"
 
-
 #include <spawn.h>
 #include <sys/wait.h>
 

@@ -12,12 +12,12 @@
 #include <unordered_map>
 #include <utility>
 
+#include "learning/RecordFile.hpp"
 #include "platform/Component.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/prefs/MoveAside.hpp"
-#include "learning/RecordFile.hpp"
 
 namespace taman {
 
@@ -40,12 +40,18 @@ std::int64_t Interval(int box) noexcept {
   constexpr std::int64_t kDay = 24 * 60 * kMinute;
   // Box 1 comes back within the session; each box after waits some five times longer.
   switch (box) {
-    case 1: return 2 * kMinute;
-    case 2: return 30 * kMinute;
-    case 3: return 1 * kDay;
-    case 4: return 4 * kDay;
-    case 5: return 21 * kDay;
-    default: return 0;
+    case 1:
+      return 2 * kMinute;
+    case 2:
+      return 30 * kMinute;
+    case 3:
+      return 1 * kDay;
+    case 4:
+      return 4 * kDay;
+    case 5:
+      return 21 * kDay;
+    default:
+      return 0;
   }
 }
 
@@ -58,7 +64,8 @@ std::string ItemId(std::string_view table, std::string_view id) {
 std::string ItemOfAsset(std::string_view path) {
   const std::size_t slash = path.find_last_of('/');
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  std::string_view folder = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+  std::string_view folder =
+      slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string_view::npos) name = name.substr(0, dot);
   auto endsWith = [](std::string_view s, std::string_view tail) {
@@ -68,8 +75,9 @@ std::string ItemOfAsset(std::string_view path) {
   if (endsWith(folder, "pictures/colours")) return name.empty() ? "" : ItemId("warna", name);
   // Narration clips are named <prefix><id> after the table they are made from.
   static constexpr std::pair<std::string_view, std::string_view> kClipPrefixes[] = {
-      {"huruf_jawi_", "jawi"}, {"huruf_hijaiyah_", "hijaiyah"}, {"huruf_rumi_", "rumi"},
-      {"nombor_", "nombor"},   {"warna_", "warna"},             {"kata_", "kata"}};
+      {"huruf_jawi_", "jawi"}, {"huruf_hijaiyah_", "hijaiyah"},
+      {"huruf_rumi_", "rumi"}, {"nombor_", "nombor"},
+      {"warna_", "warna"},     {"kata_", "kata"}};
   if (folder.find("narration") == std::string_view::npos) return {};
   for (const auto& [prefix, table] : kClipPrefixes)
     if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix)
@@ -77,9 +85,7 @@ std::string ItemOfAsset(std::string_view path) {
   return {};
 }
 
-bool FollowsProgress(const PreferenceStore& prefs) {
-  return prefs.GetInt(kFollowProgressKey) != 0;
-}
+bool FollowsProgress(const PreferenceStore& prefs) { return prefs.GetInt(kFollowProgressKey) != 0; }
 
 namespace {
 
@@ -262,9 +268,8 @@ std::vector<PlayDay> LearningRecord::PlayTimeByDay(std::string_view child, int l
   std::vector<PlayDay> out;
   int y = 0;
   unsigned m = 0, d = 0;
-  if (lastNDays <= 0 ||
-      std::sscanf(std::string(today).c_str(), "%d-%u-%u", &y, &m, &d) != 3 || m < 1 || m > 12 ||
-      d < 1 || d > 31)
+  if (lastNDays <= 0 || std::sscanf(std::string(today).c_str(), "%d-%u-%u", &y, &m, &d) != 3 ||
+      m < 1 || m > 12 || d < 1 || d > 31)
     return out;
   const long last = DaysFromCivil(y, m, d);
   auto it = playSeconds_.find(child);

@@ -24,18 +24,18 @@ using RecordClock = std::function<std::int64_t()>;
 [[nodiscard]] std::int64_t SystemUnixMs();
 
 struct Answer {
-  std::string child;     // the child's id ("1" for the first child)
-  std::string activity;  // the scene the answer was given in
-  std::string item;      // the content table's id of the letter, number, colour or word
-  bool firstTry = false; // right at the first try
-  double seconds = 0;    // from the question being shown to the answer
-  std::int64_t when = 0; // unix ms; 0 means "now" by the record's clock
+  std::string child;      // the child's id ("1" for the first child)
+  std::string activity;   // the scene the answer was given in
+  std::string item;       // the content table's id of the letter, number, colour or word
+  bool firstTry = false;  // right at the first try
+  double seconds = 0;     // from the question being shown to the answer
+  std::int64_t when = 0;  // unix ms; 0 means "now" by the record's clock
 };
 
 struct BoxState {
-  int box = 0;           // 0 not seen ... 5 known
-  std::int64_t due = 0;  // unix ms when it should be practised again; 0 for box 0
-  std::int64_t last = 0; // unix ms of the last answer
+  int box = 0;            // 0 not seen ... 5 known
+  std::int64_t due = 0;   // unix ms when it should be practised again; 0 for box 0
+  std::int64_t last = 0;  // unix ms of the last answer
 };
 
 struct PlayDay {
@@ -114,11 +114,11 @@ class LearningRecord {
   // What one sitting of an activity has asked so far, for the choice of the next items. A
   // sitting ends when the activity has had no answer for kSessionGap.
   struct Session {
-    int asked = 0;                          // questions (or boards) chosen so far
-    std::map<std::string, int> lastAsked;   // item -> the question it was last chosen for
-    std::map<std::string, int> wrongAt;     // items answered wrong and not right since
-    std::vector<std::string> introduced;    // items first met in this sitting
-    std::int64_t lastUsed = 0;              // unix ms of the last choice or answer
+    int asked = 0;                         // questions (or boards) chosen so far
+    std::map<std::string, int> lastAsked;  // item -> the question it was last chosen for
+    std::map<std::string, int> wrongAt;    // items answered wrong and not right since
+    std::vector<std::string> introduced;   // items first met in this sitting
+    std::int64_t lastUsed = 0;             // unix ms of the last choice or answer
   };
   static constexpr std::int64_t kSessionGap = 30 * 60 * 1000;
   // The current child's sitting of `activity`; a fresh one when the last ended.

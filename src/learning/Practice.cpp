@@ -125,11 +125,10 @@ int Practice::NextToShow(const std::vector<std::string>& items, Random& random, 
       bestDue = box.due;
     }
   }
-  if (best < 0 && !fresh.empty() &&
-      static_cast<int>(session.introduced.size()) < kNewPerSession) {
-    best = fresh.size() == 1 ? fresh.front()
-                             : fresh[static_cast<std::size_t>(
-                                   random.Range(0, static_cast<int>(fresh.size())))];
+  if (best < 0 && !fresh.empty() && static_cast<int>(session.introduced.size()) < kNewPerSession) {
+    best = fresh.size() == 1
+               ? fresh.front()
+               : fresh[static_cast<std::size_t>(random.Range(0, static_cast<int>(fresh.size())))];
     session.introduced.push_back(items[static_cast<std::size_t>(best)]);
   }
   if (best >= 0) session.lastAsked[items[static_cast<std::size_t>(best)]] = session.asked++;

@@ -117,11 +117,10 @@ class SqliteBackend final : public LearningRecord::Backend {
     sqlite3_finalize(stmt);
   }
 
-  void LoadPlayTime(
-      std::map<std::string, std::map<std::string, int>, std::less<>>& out) override {
+  void LoadPlayTime(std::map<std::string, std::map<std::string, int>, std::less<>>& out) override {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT child, day, seconds FROM play_time", -1, &stmt,
-                           nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "SELECT child, day, seconds FROM play_time", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
       while (sqlite3_step(stmt) == SQLITE_ROW)
         out[Text(stmt, 0)][Text(stmt, 1)] = sqlite3_column_int(stmt, 2);
     }
@@ -192,7 +191,8 @@ class SqliteBackend final : public LearningRecord::Backend {
     rc = QueryOne("PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = Text(s, 0); });
     if (rc != SQLITE_OK) return fail(rc);
     // In WAL a commit reaches the OS without an fsync, so it survives the app being killed.
-    rc = sqlite3_exec(db_, mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL",
+    rc = sqlite3_exec(db_,
+                      mode == "wal" ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
 

@@ -29,10 +29,14 @@ const char* RecentKey(bool jawi) {
 std::string Escape(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -63,9 +67,9 @@ std::string KumpulHurufRound::CheckConfiguration() const {
     return "minLetters to maxLetters is no range of letters";
   for (const bool script : {false, true}) {
     std::string error;
-    const auto words =
-        KumpulHurufWords::Read(world().assets(), ScriptOf(script), static_cast<std::size_t>(minLetters),
-                               static_cast<std::size_t>(maxLetters), &error);
+    const auto words = KumpulHurufWords::Read(world().assets(), ScriptOf(script),
+                                              static_cast<std::size_t>(minLetters),
+                                              static_cast<std::size_t>(maxLetters), &error);
     if (words.empty())
       return std::string("no ") + KumpulHurufWords::Name(ScriptOf(script)) + " word to play" +
              (error.empty() ? "" : ": " + error);
@@ -107,14 +111,15 @@ std::size_t KumpulHurufRound::Choose(const std::vector<KumpulHurufWords::Word>& 
 VectorPictureRef KumpulHurufRound::GlyphPicture(const std::string& glyph, bool jawi) {
   // Scheherazade's letters sit higher and reach lower than Andika's; both are drawn in white so
   // the renderer's tint gives the colour.
-  const std::string font = jawi ? "Scheherazade New, Scheherazade, sans-serif" : "Andika, sans-serif";
-  const std::string svg =
-      std::string("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200' "
-                  "viewBox='0 0 200 200'><text x='100' y='") +
-      (jawi ? "84" : "122") + "' font-size='" + (jawi ? "270" : "150") + "' font-family='" + font +
-      "' text-anchor='middle' dominant-baseline='" + (jawi ? "central" : "middle") +
-      "' fill='#FFFFFF'" +
-      (jawi ? " direction='rtl'" : "") + ">" + Escape(glyph) + "</text></svg>";
+  const std::string font =
+      jawi ? "Scheherazade New, Scheherazade, sans-serif" : "Andika, sans-serif";
+  const std::string svg = std::string(
+                              "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200' "
+                              "viewBox='0 0 200 200'><text x='100' y='") +
+                          (jawi ? "84" : "122") + "' font-size='" + (jawi ? "270" : "150") +
+                          "' font-family='" + font + "' text-anchor='middle' dominant-baseline='" +
+                          (jawi ? "central" : "middle") + "' fill='#FFFFFF'" +
+                          (jawi ? " direction='rtl'" : "") + ">" + Escape(glyph) + "</text></svg>";
   std::string error;
   return VectorPicture::Parse(svg, "glyph:" + glyph, &error);
 }
@@ -126,9 +131,9 @@ void KumpulHurufRound::Awake() {
   if (switchLabel)
     if (auto* label = switchLabel->GetComponent<WorldText>()) label->text = jawiRound_ ? "a" : "ج";
   std::string error;
-  const auto words =
-      KumpulHurufWords::Read(world().assets(), ScriptOf(jawiRound_), static_cast<std::size_t>(minLetters),
-                             static_cast<std::size_t>(maxLetters), &error);
+  const auto words = KumpulHurufWords::Read(world().assets(), ScriptOf(jawiRound_),
+                                            static_cast<std::size_t>(minLetters),
+                                            static_cast<std::size_t>(maxLetters), &error);
   MiniGameKumpulHuruf* game = object().GetComponent<MiniGameKumpulHuruf>();
   if (words.empty() || !game) {
     world().log().Write("KumpulHurufRound: no word to play" + (error.empty() ? "" : ": " + error));
@@ -157,7 +162,8 @@ void KumpulHurufRound::Awake() {
   shownAt_ = world().time().time;
   recent.push_back(word_.id);
   // Only what the next choice reads is kept.
-  if (recent.size() > keep) recent.erase(recent.begin(), recent.end() - static_cast<std::ptrdiff_t>(keep));
+  if (recent.size() > keep)
+    recent.erase(recent.begin(), recent.end() - static_cast<std::ptrdiff_t>(keep));
   std::string list;
   for (const std::string& id : recent) list += (list.empty() ? "" : ",") + id;
   prefs.SetString(RecentKey(jawiRound_), list);
@@ -191,7 +197,8 @@ void KumpulHurufRound::Fill(MiniGameKumpulHuruf& game) {
       AudioClipRef clip;
       if (v < voices.size())
         clip = assets.Load<AudioClip>(
-            "audio/narration/" + voices[v] + "/huruf_" + script + "_" + letter.id + ".wav", nullptr);
+            "audio/narration/" + voices[v] + "/huruf_" + script + "_" + letter.id + ".wav",
+            nullptr);
       clips[v]->push_back(std::move(clip));
     }
   }
@@ -233,8 +240,7 @@ void KumpulHurufRound::Update() {
   if (game && game->wordComplete()) {
     endSpoken_ = true;
     Practice(world(), world().scenes().activeSceneName())
-        .Answer(ItemId("kata", word_.id), game->lettersMissed == 0,
-                world().time().time - shownAt_);
+        .Answer(ItemId("kata", word_.id), game->lettersMissed == 0, world().time().time - shownAt_);
     StartRoutine(IESpeakWordAgain());
   }
 }

@@ -44,10 +44,10 @@ class KumpulHurufRound : public Component {
   int recentWords = 5;  // how many of the last words are not played again
   // Narrators' clip folders in voice-id order.
   std::vector<std::string> voices{"Tamsa", "Dorvi", "Vessa"};
-  ObjectTemplate slotTemplate;  // background renderer, child 1 the (hidden) glyph renderer
-  Ref<SceneObject> slotRow;     // the slots become its children, centred on it
-  Ref<SceneObject> picture;     // shows the word's picture beside the slots
-  float pictureGap = 1.7f;      // from the end slot's centre to the picture's centre
+  ObjectTemplate slotTemplate;   // background renderer, child 1 the (hidden) glyph renderer
+  Ref<SceneObject> slotRow;      // the slots become its children, centred on it
+  Ref<SceneObject> picture;      // shows the word's picture beside the slots
+  float pictureGap = 1.7f;       // from the end slot's centre to the picture's centre
   Ref<SceneObject> switchLabel;  // a text on the script switch: the letter of the other script
 
   void Awake() override;
@@ -65,8 +65,8 @@ class KumpulHurufRound : public Component {
   // Picks among `words` one not in `recent` (the last `keep` entries of it count); when every
   // word is recent, any but the very last one played.
   [[nodiscard]] static std::size_t Choose(const std::vector<KumpulHurufWords::Word>& words,
-                                          const std::vector<std::string>& recent,
-                                          std::size_t keep, Random& random);
+                                          const std::vector<std::string>& recent, std::size_t keep,
+                                          Random& random);
   // A letter drawn in white (tinted by the renderer) from the app's fonts.
   [[nodiscard]] static VectorPictureRef GlyphPicture(const std::string& glyph, bool jawi);
 

@@ -63,8 +63,7 @@ std::string MiniGameKumpulHuruf::CheckConfiguration() const {
   const std::size_t letters = setOfAlphabets.size();
   // A round on this object fills the word, its slots and clips before the first letter is sent.
   const bool filledByRound = object().GetComponent<KumpulHurufRound>() != nullptr;
-  if (letters == 0 && !filledByRound)
-    return "setOfAlphabets is empty: there is no word to collect";
+  if (letters == 0 && !filledByRound) return "setOfAlphabets is empty: there is no word to collect";
   if (spawnAnswerPoints.empty() || !spawnAnswerPoints[0])
     return "spawnAnswerPoints needs a spawn point in entry 0";
   if (!parentAnswer) return "parentAnswer is not set";

@@ -20,7 +20,8 @@ void ReturnWhenOffScreen::LateUpdate() {
   if (p.x < leaveX()) {
     o.SetPosition({returnX(), p.y, p.z});
     // A letter that got past the child: the word was not caught at the first try.
-    if (const Ref<MiniGameKumpulHuruf> game = MiniGameKumpulHuruf::Instance()) ++game->lettersMissed;
+    if (const Ref<MiniGameKumpulHuruf> game = MiniGameKumpulHuruf::Instance())
+      ++game->lettersMissed;
   }
 }
 

@@ -49,7 +49,8 @@ std::string LineMatchingBoard::CheckConfiguration() const {
     return "goQuestion needs " + Count(kRows) + " rows (it has " + Count(rows) + ")";
   for (std::size_t i = 0; i < rows; ++i)
     if (!goQuestion[i] || goQuestion[i]->childCount() < 3)
-      return "goQuestion row " + Count(i) + " needs a background, a content and a line anchor "
+      return "goQuestion row " + Count(i) +
+             " needs a background, a content and a line anchor "
              "as its children 0 to 2";
   if (lineRenderer.size() < rows)
     return "lineRenderer needs one line per row (" + Count(rows) + "; it has " +
@@ -69,7 +70,8 @@ std::string LineMatchingBoard::CheckConfiguration() const {
     return "totalDestination " + std::to_string(totalDestination) +
            " is more than the slots of parentDestination or parentSources";
   if (!covers(sources, totalSources))
-    return "totalSources " + std::to_string(totalSources) + " is more than the slots of "
+    return "totalSources " + std::to_string(totalSources) +
+           " is more than the slots of "
            "parentSources";
   StarAward::Stage stage;
   stage.panel = panelGameOver;
@@ -105,8 +107,8 @@ TimedRoutine LineMatchingBoard::IEGenerateSampleAnswer() {
   listOfUsedQuestion.assign(rows, 0);
   if (poolSize() < rows) {
     // Refused at load; the pool can only have shrunk since. Build nothing rather than loop.
-    world().log().Write(std::string(typeName()) + ": " + Count(poolSize()) +
-                        " pairs cannot fill " + Count(rows) + " rows; no board built");
+    world().log().Write(std::string(typeName()) + ": " + Count(poolSize()) + " pairs cannot fill " +
+                        Count(rows) + " rows; no board built");
     isLoaded = false;
     co_return;
   }
@@ -182,7 +184,8 @@ int LineMatchingBoard::DrawPoolIndex(std::size_t row) {
   std::vector<int> free;
   for (std::size_t k = 0; k < poolSize(); ++k) {
     bool used = false;
-    for (std::size_t r = 0; r < row; ++r) used = used || listOfUsedQuestion[r] == static_cast<int>(k);
+    for (std::size_t r = 0; r < row; ++r)
+      used = used || listOfUsedQuestion[r] == static_cast<int>(k);
     if (!used) free.push_back(static_cast<int>(k));
   }
   return free[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(free.size())))];

@@ -22,13 +22,13 @@ class SceneObject;
 
 class MatchingBoard : public Component {
  public:
-  bool startDraging = false;  // a source card is being dragged
-  bool clickedOnDest = false;  // the drag reached its destination; held until the release
+  bool startDraging = false;             // a source card is being dragged
+  bool clickedOnDest = false;            // the drag reached its destination; held until the release
   Ref<SceneObject> currentMatchingItem;  // what lay under the pointer at the last press
-  bool matchDone = false;  // complete (or not live yet): the frame step does nothing
-  Vector3 clickPoint;      // the pointer in world space, z forced to 5
-  Vector3 offset;          // clickPoint minus the card's position at the grab
-  Ref<SoundSource> audioSource;  // plays the cards' drag and drop clips
+  bool matchDone = false;                // complete (or not live yet): the frame step does nothing
+  Vector3 clickPoint;                    // the pointer in world space, z forced to 5
+  Vector3 offset;                        // clickPoint minus the card's position at the grab
+  Ref<SoundSource> audioSource;          // plays the cards' drag and drop clips
 
   void Update() override;
 

@@ -27,7 +27,8 @@ std::filesystem::path Assets::Resolve(std::string_view relative) const {
   // Keep lookups inside the roots: scene data cannot reach files elsewhere.
   if (Escapes(relative)) return {};
   std::filesystem::path rel(relative);
-  if (rel.is_absolute()) return std::filesystem::is_regular_file(rel) ? rel : std::filesystem::path{};
+  if (rel.is_absolute())
+    return std::filesystem::is_regular_file(rel) ? rel : std::filesystem::path{};
   for (const auto& root : roots_) {
     std::error_code ec;
     auto candidate = root / rel;

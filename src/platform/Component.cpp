@@ -73,8 +73,8 @@ void Component::InvokeRepeating(std::string operation, double delay, double inte
 }
 
 void Component::Invoke(std::string operation, double delay) {
-  world().routines().Start(CallLater(*this, std::move(operation), delay, 0, false),
-                           InvokeKey(this), life_.Watch());
+  world().routines().Start(CallLater(*this, std::move(operation), delay, 0, false), InvokeKey(this),
+                           life_.Watch());
 }
 
 void Component::CancelInvoke() { world().routines().StopAll(InvokeKey(this)); }

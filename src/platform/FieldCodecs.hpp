@@ -76,7 +76,8 @@ struct FieldCodec<int> {
     // get<int> would wrap a larger number silently.
     if (j.is_number_unsigned() ? j.get<std::uint64_t>() > std::uint64_t{INT_MAX}
                                : j.get<std::int64_t>() < INT_MIN || j.get<std::int64_t>() > INT_MAX)
-      ctx.Fail("a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX), j);
+      ctx.Fail("a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX),
+               j);
     v = j.get<int>();
   }
 };
@@ -150,8 +151,10 @@ struct FieldCodec<std::vector<T>> {
 void ReadRecordFields(const Json& j, void* record, const std::vector<FieldInfo>& fields,
                       std::string_view recordName, LoadContext& ctx);
 template <class T>
-concept DescribedRecord = requires(FieldBuilder<T>& b) { T::Describe(b); } &&
-                          !std::is_base_of_v<Component, T>;
+concept DescribedRecord = requires(FieldBuilder<T>& b) {
+  T::Describe(b);
+}
+&&!std::is_base_of_v<Component, T>;
 template <DescribedRecord T>
 struct FieldCodec<T> {
   static void Read(const Json& j, T& v, LoadContext& ctx) {
@@ -177,9 +180,8 @@ Component* ResolveComponentRef(const Json& j, LoadContext& ctx, const std::type_
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static void Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
-    Component* c = ResolveComponentRef(j, ctx, typeid(T), [](Component* c) {
-      return dynamic_cast<T*>(c) != nullptr;
-    });
+    Component* c = ResolveComponentRef(j, ctx, typeid(T),
+                                       [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
     v = Ref<T>(dynamic_cast<T*>(c));
   }
 };

@@ -48,7 +48,8 @@ void Input::Sample() {
       case RawEvent::Kind::Erase:
         // Text typed earlier in the same frame is taken back first, so the order of keys holds.
         if (!state_.text.empty()) {
-          while (!state_.text.empty() && (static_cast<unsigned char>(state_.text.back()) & 0xC0) == 0x80)
+          while (!state_.text.empty() &&
+                 (static_cast<unsigned char>(state_.text.back()) & 0xC0) == 0x80)
             state_.text.pop_back();
           if (!state_.text.empty()) state_.text.pop_back();
         } else {

@@ -41,9 +41,9 @@ std::string RefuseBeforeOpening(const fs::path& path) {
 // this to know the stars came back.
 std::string RecoveredText(const std::vector<std::pair<std::string, PrefValue>>& rows) {
   constexpr std::size_t kListed = 8;
-  std::string out = rows.size() == 1 ? std::string("the 1 value it still held (")
-                                     : "the " + std::to_string(rows.size()) +
-                                           " values it still held (";
+  std::string out = rows.size() == 1
+                        ? std::string("the 1 value it still held (")
+                        : "the " + std::to_string(rows.size()) + " values it still held (";
   for (std::size_t i = 0; i < rows.size() && i < kListed; ++i) {
     if (i) out += ", ";
     out += rows[i].first + " = ";

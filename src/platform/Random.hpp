@@ -12,7 +12,8 @@ class Random {
   explicit Random(std::uint64_t seed = 0) { Seed(seed); }
   // 0 draws a seed from the OS.
   void Seed(std::uint64_t seed) {
-    if (seed == 0) seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    if (seed == 0)
+      seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
     engine_.seed(seed);
   }
   // Uniform integer in [a, b); b itself is never drawn. An empty range yields a.

@@ -84,7 +84,8 @@ class TypeRegistry {
   void Bind(std::type_index type, std::string_view name);
   [[nodiscard]] const TypeInfo* Find(std::string_view name) const;
   [[nodiscard]] const TypeInfo* Find(std::type_index type) const;
-  void AddEnum(std::type_index type, std::string name, std::vector<std::pair<std::string, int>> values);
+  void AddEnum(std::type_index type, std::string name,
+               std::vector<std::pair<std::string, int>> values);
   // The integer for an enumerator's name, or false.
   [[nodiscard]] bool EnumValue(std::type_index type, std::string_view name, int& out) const;
   // The name of an enumerator's value, or empty.
@@ -197,8 +198,7 @@ class TypeBuilder : public FieldBuilder<C> {
     OperationInfo op;
     op.name = name;
     op.arity = sizeof...(P);
-    op.bind = [fn, name](Ref<Component> target, const Json* args,
-                         LoadContext& ctx) -> BoundCall {
+    op.bind = [fn, name](Ref<Component> target, const Json* args, LoadContext& ctx) -> BoundCall {
       if (args) {
         if (detail::ArgumentCount(*args) != sizeof...(P))
           detail::FailArity(ctx, name, sizeof...(P), detail::ArgumentCount(*args));
@@ -264,13 +264,13 @@ struct ComponentRegistration {
 
 #define TAMAN_CONCAT_INNER(a, b) a##b
 #define TAMAN_CONCAT(a, b) TAMAN_CONCAT_INNER(a, b)
-#define TAMAN_REGISTER_COMPONENT(Type)                                                 \
+#define TAMAN_REGISTER_COMPONENT(Type)                                                \
   static const ::taman::ComponentRegistration<Type> TAMAN_CONCAT(taman_registration_, \
                                                                  __LINE__)(#Type)
 
 // TAMAN_REGISTER_ENUM(FlagSetActive, {{"activeTrue", 0}, {"activeFalse", 1}});
-#define TAMAN_REGISTER_ENUM(Type, ...)                                                   \
-  static const bool TAMAN_CONCAT(taman_enum_, __LINE__) =                               \
+#define TAMAN_REGISTER_ENUM(Type, ...)                    \
+  static const bool TAMAN_CONCAT(taman_enum_, __LINE__) = \
       (::taman::TypeRegistry::Global().AddEnum(typeid(Type), #Type, __VA_ARGS__), true)
 
 }  // namespace taman

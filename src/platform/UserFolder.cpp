@@ -51,7 +51,8 @@ std::optional<fs::path> UserFolder::FromUserDirs(std::string_view text, std::str
     }
     if (!closed) continue;
     constexpr std::string_view kHome = "$HOME";
-    if (value.rfind(kHome, 0) == 0 && (value.size() == kHome.size() || value[kHome.size()] == '/')) {
+    if (value.rfind(kHome, 0) == 0 &&
+        (value.size() == kHome.size() || value[kHome.size()] == '/')) {
       if (home.empty()) continue;
       std::string rest = value.substr(kHome.size());
       while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
@@ -64,7 +65,8 @@ std::optional<fs::path> UserFolder::FromUserDirs(std::string_view text, std::str
   return found;
 }
 
-fs::path UserFolder::Find(std::string_view kind, std::string_view fallback, const Environment& env) {
+fs::path UserFolder::Find(std::string_view kind, std::string_view fallback,
+                          const Environment& env) {
   const std::string var = "XDG_" + std::string(kind) + "_DIR";
   if (auto direct = Absolute(env(var.c_str()))) return *direct;
   const std::optional<fs::path> home = Absolute(env("HOME"));

@@ -18,11 +18,12 @@ namespace taman {
 
 World::World() : World(Options{}) {}
 
-World::World(std::string assetsRoot) : World([&] {
-  Options o;
-  o.assetsRoot = std::move(assetsRoot);
-  return o;
-}()) {}
+World::World(std::string assetsRoot)
+    : World([&] {
+        Options o;
+        o.assetsRoot = std::move(assetsRoot);
+        return o;
+      }()) {}
 
 World::World(Options options) : random_(options.seed) {
   prefs_ = options.prefs ? std::move(options.prefs) : PreferenceStore::InMemory();

@@ -3,6 +3,7 @@
 // hands Step() its Δt and queues input on input().
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,7 +12,6 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-#include <algorithm>
 
 #include "platform/DevLog.hpp"
 #include "platform/Input.hpp"
@@ -43,9 +43,9 @@ class Screen;
 class Assets;
 
 struct FrameTime {
-  double time = 0;             // scene time in seconds
-  float deltaTime = 0;         // Δt of this frame
-  float smoothDeltaTime = 0;   // Δt smoothed over recent frames
+  double time = 0;            // scene time in seconds
+  float deltaTime = 0;        // Δt of this frame
+  float smoothDeltaTime = 0;  // Δt smoothed over recent frames
   std::uint64_t frameCount = 0;
 };
 
@@ -62,9 +62,9 @@ struct PlatformHooks {
 class World {
  public:
   struct Options {
-    std::string assetsRoot;              // folder holding scenes/, pictures/, audio/
+    std::string assetsRoot;                  // folder holding scenes/, pictures/, audio/
     std::unique_ptr<PreferenceStore> prefs;  // default: an in-memory store
-    std::uint64_t seed = 0;              // 0: seeded from the OS
+    std::uint64_t seed = 0;                  // 0: seeded from the OS
     int screenWidth = 1280;
     int screenHeight = 720;
   };
@@ -181,8 +181,8 @@ class World {
   std::unique_ptr<SceneObject> Detach(SceneObject& object);
 
   FrameTime time_;
-  double timeBase_ = 0;           // scene time at the last change of Δt
-  std::uint64_t stepsAtBase_ = 0; // frames since the last change of Δt
+  double timeBase_ = 0;            // scene time at the last change of Δt
+  std::uint64_t stepsAtBase_ = 0;  // frames since the last change of Δt
   float lastDt_ = -1;
 
   Input input_;

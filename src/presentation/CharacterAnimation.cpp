@@ -20,7 +20,8 @@ Random& CharacterAnimation::Picks() {
     // A copy of the world's generator gives a seed that follows --seed; the world's own state is
     // left as it was. The object's name keeps two characters of one scene apart.
     Random fork = world().random();
-    const auto high = static_cast<std::uint64_t>(static_cast<std::uint32_t>(fork.Range(0, 1 << 30)));
+    const auto high =
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(fork.Range(0, 1 << 30)));
     const auto low = static_cast<std::uint64_t>(static_cast<std::uint32_t>(fork.Range(0, 1 << 30)));
     std::uint64_t seed = ((high << 32) | low) ^ std::hash<std::string>{}(object().name());
     picks_.emplace(seed == 0 ? 1 : seed);

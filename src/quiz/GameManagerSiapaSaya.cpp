@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/PlayAudio.hpp"
 #include "flashcards/CardParts.hpp"
 #include "flashcards/FireworksShow.hpp"
 #include "flashcards/ParticleBurst.hpp"
-#include "audio/PlayAudio.hpp"
-#include "quiz/FlashCardID.hpp"
 #include "learning/Practice.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
@@ -15,6 +14,7 @@
 #include "platform/tween/TweenSystem.hpp"
 #include "platform/ui/GridLayoutGroup.hpp"
 #include "platform/ui/Text.hpp"
+#include "quiz/FlashCardID.hpp"
 #include "quiz/QuestionBuilder.hpp"
 #include "quiz/QuizFeedback.hpp"
 #include "rewards/StarAward.hpp"
@@ -182,8 +182,8 @@ SceneObject* GameManagerSiapaSaya::BuildQuestion(const QuestionBuilder& builder)
   if (Practice::On(world())) {
     std::vector<std::string> items;
     for (int c = 0; c < static_cast<int>(flashCard.size()); ++c) items.push_back(ItemOf(c));
-    flashCardIndex = std::max(0, Practice(world(), world().scenes().activeSceneName())
-                                     .PickOne(items, world().random()));
+    flashCardIndex = std::max(
+        0, Practice(world(), world().scenes().activeSceneName()).PickOne(items, world().random()));
   } else {
     flashCardIndex = world().random().Range(0, static_cast<int>(flashCard.size()));
   }

@@ -68,10 +68,13 @@ const QuestionBuilder* QuestionBuilder::For(GameManagerSiapaSaya::GameType type)
   static const ColourQuestion colour;
   static const LetterQuestion letters;
   switch (type) {
-    case GameManagerSiapaSaya::GameType::siapaSaya: return &picture;
-    case GameManagerSiapaSaya::GameType::colorMatching: return &colour;
+    case GameManagerSiapaSaya::GameType::siapaSaya:
+      return &picture;
+    case GameManagerSiapaSaya::GameType::colorMatching:
+      return &colour;
     case GameManagerSiapaSaya::GameType::smallAlphabet:
-    case GameManagerSiapaSaya::GameType::bigAlphabet: return &letters;
+    case GameManagerSiapaSaya::GameType::bigAlphabet:
+      return &letters;
   }
   return nullptr;
 }

@@ -36,8 +36,7 @@ class PictureQuestion final : public QuestionBuilder {
  public:
   void FillQuestion(GameManagerSiapaSaya& quiz, SceneObject& question,
                     const Card& card) const override;
-  void FillChoice(GameManagerSiapaSaya& quiz, SceneObject& choice,
-                  const Card& card) const override;
+  void FillChoice(GameManagerSiapaSaya& quiz, SceneObject& choice, const Card& card) const override;
   [[nodiscard]] std::string ItemOfName(const std::string& name) const override;
 };
 
@@ -47,8 +46,7 @@ class ColourQuestion final : public QuestionBuilder {
  public:
   void FillQuestion(GameManagerSiapaSaya& quiz, SceneObject& question,
                     const Card& card) const override;
-  void FillChoice(GameManagerSiapaSaya& quiz, SceneObject& choice,
-                  const Card& card) const override;
+  void FillChoice(GameManagerSiapaSaya& quiz, SceneObject& choice, const Card& card) const override;
   void ChoicesPlaced(GameManagerSiapaSaya& quiz, const Card& card) const override;
   [[nodiscard]] std::string ItemOfName(const std::string& name) const override;
 };
@@ -58,8 +56,7 @@ class LetterQuestion final : public QuestionBuilder {
  public:
   void FillQuestion(GameManagerSiapaSaya& quiz, SceneObject& question,
                     const Card& card) const override;
-  void FillChoice(GameManagerSiapaSaya& quiz, SceneObject& choice,
-                  const Card& card) const override;
+  void FillChoice(GameManagerSiapaSaya& quiz, SceneObject& choice, const Card& card) const override;
   [[nodiscard]] std::string ItemOfName(const std::string& name) const override;
 };
 

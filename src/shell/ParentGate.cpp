@@ -48,15 +48,15 @@ void GatedAction::Ask() {
 
 namespace {
 
-constexpr Color kInk{0.243f, 0.153f, 0.137f, 1};      // #3E2723
-constexpr Color kGreen{0.18f, 0.49f, 0.196f, 1};      // #2E7D32
-constexpr Color kRingOff{0.84f, 0.80f, 0.78f, 1};     // #D7CCC8
-constexpr Color kRingOn{0.40f, 0.73f, 0.42f, 1};      // #66BB6A
+constexpr Color kInk{0.243f, 0.153f, 0.137f, 1};   // #3E2723
+constexpr Color kGreen{0.18f, 0.49f, 0.196f, 1};   // #2E7D32
+constexpr Color kRingOff{0.84f, 0.80f, 0.78f, 1};  // #D7CCC8
+constexpr Color kRingOn{0.40f, 0.73f, 0.42f, 1};   // #66BB6A
 constexpr Color kKey{1.0f, 0.97f, 0.88f, 1};
 constexpr int kRingDots = 12;
 
 RectTransform& Place(SceneObject& o, Vector2 position, Vector2 size,
-                    Vector2 anchor = {0.5f, 0.5f}) {
+                     Vector2 anchor = {0.5f, 0.5f}) {
   auto& rt = o.AddComponent<RectTransform>();
   rt.SetPlacement(anchor, anchor, position, size);
   return rt;
@@ -137,9 +137,8 @@ void ParentGate::Build() {
     // Clockwise from the top, as a clock's hand fills it.
     const double a = std::numbers::pi / 2 - 2 * std::numbers::pi * i / kRingDots;
     SceneObject& dot = w.CreateObject("Dot" + std::to_string(i), &hold);
-    Place(dot,
-         {static_cast<float>(165 * std::cos(a)), static_cast<float>(-40 + 165 * std::sin(a))},
-         {52, 52});
+    Place(dot, {static_cast<float>(165 * std::cos(a)), static_cast<float>(-40 + 165 * std::sin(a))},
+          {52, 52});
     auto& img = dot.AddComponent<Image>();
     img.picture = pictureRingOff;
     img.color = pictureRingOff ? Color::White() : kRingOff;
@@ -157,8 +156,9 @@ void ParentGate::Build() {
     const int col = (d + 9) % 10 % 5;  // 1 2 3 4 5 / 6 7 8 9 0
     const int row = (d + 9) % 10 / 5;
     SceneObject& key = w.CreateObject("Digit" + std::to_string(d), &sum);
-    Place(key, {-300.0f + 150.0f * static_cast<float>(col), -10.0f - 140.0f * static_cast<float>(row)},
-         {128, 120});
+    Place(key,
+          {-300.0f + 150.0f * static_cast<float>(col), -10.0f - 140.0f * static_cast<float>(row)},
+          {128, 120});
     auto& img = key.AddComponent<Image>();
     img.picture = pictureKey;
     if (!pictureKey) img.color = kKey;

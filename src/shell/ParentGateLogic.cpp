@@ -7,11 +7,10 @@ namespace taman::gate {
 
 std::string_view NumberInWords(int n) noexcept {
   static constexpr std::array<std::string_view, 21> kWords = {
-      "sifar",         "satu",          "dua",          "tiga",          "empat",
-      "lima",          "enam",          "tujuh",        "lapan",         "sembilan",
-      "sepuluh",       "sebelas",       "dua belas",    "tiga belas",    "empat belas",
-      "lima belas",    "enam belas",    "tujuh belas",  "lapan belas",   "sembilan belas",
-      "dua puluh"};
+      "sifar",       "satu",           "dua",         "tiga",       "empat",      "lima",
+      "enam",        "tujuh",          "lapan",       "sembilan",   "sepuluh",    "sebelas",
+      "dua belas",   "tiga belas",     "empat belas", "lima belas", "enam belas", "tujuh belas",
+      "lapan belas", "sembilan belas", "dua puluh"};
   if (n < 0 || n >= static_cast<int>(kWords.size())) return {};
   return kWords[static_cast<std::size_t>(n)];
 }
@@ -25,8 +24,8 @@ Sum DrawSum(Random& random, const Sum& previous) {
     Sum s;
     s.a = random.Range(2, 10);
     s.b = random.Range(std::max(2, 10 - s.a), 10);
-    const bool same = (s.a == previous.a && s.b == previous.b) ||
-                      (s.a == previous.b && s.b == previous.a);
+    const bool same =
+        (s.a == previous.a && s.b == previous.b) || (s.a == previous.b && s.b == previous.a);
     if (!same) return s;
   }
 }

@@ -61,8 +61,8 @@ void Highlight(std::vector<Ref<Image>>& images, int chosen) {
 
 using corner::Box;
 
-Text& Label(World& w, SceneObject& parent, std::string text, int size, Vector2 topLeft,
-            Vector2 box, TextAnchor align = TextAnchor::MiddleLeft) {
+Text& Label(World& w, SceneObject& parent, std::string text, int size, Vector2 topLeft, Vector2 box,
+            TextAnchor align = TextAnchor::MiddleLeft) {
   return corner::Label(w, parent, "Label", std::move(text), size, topLeft, box, align);
 }
 
@@ -72,8 +72,8 @@ SceneObject& TextButton(World& w, SceneObject& parent, std::string name, std::st
   auto& img = o.AddComponent<Image>();
   img.picture = w.assets().Load<VectorPicture>("pictures/ui/button.svg", nullptr);
   o.AddComponent<Button>().onClick.AddListener(std::move(onClick));
-  Label(w, o, std::move(text), 30, {8, 0}, {size.x - 16, size.y}, TextAnchor::MiddleCenter)
-      .color = Color::White();
+  Label(w, o, std::move(text), 30, {8, 0}, {size.x - 16, size.y}, TextAnchor::MiddleCenter).color =
+      Color::White();
   return o;
 }
 
@@ -91,13 +91,13 @@ void ParentsCorner::Start() {
   BuildChildren();
   if (ChildSession* s = ChildSession::Active()) progressChild_ = s->profiles().currentId();
   BuildProgressChildren();
-  if (progress) progress->Show(progressChild_ > 0 ? std::to_string(progressChild_)
-                                                  : LearningRecord::Of(world()).CurrentChild());
+  if (progress)
+    progress->Show(progressChild_ > 0 ? std::to_string(progressChild_)
+                                      : LearningRecord::Of(world()).CurrentChild());
 }
 
 void ParentsCorner::Tap() {
-  if (clipTap)
-    PlayOneShot(world(), clipTap, object().position(), Get(world().prefs(), kSfxVolume));
+  if (clipTap) PlayOneShot(world(), clipTap, object().position(), Get(world().prefs(), kSfxVolume));
 }
 
 void ParentsCorner::Say(Ref<Text>& where, std::string text) {
@@ -151,9 +151,9 @@ void ParentsCorner::BuildAvatarChoices() {
   ClearChildren(w, *avatarChoices);
   const auto& choices = Profiles::AvatarChoices();
   for (std::size_t i = 0; i < choices.size(); ++i) {
-    SceneObject& o = Box(w, *avatarChoices, "Avatar" + std::to_string(i),
-                         {static_cast<float>(i % 6) * 80, -static_cast<float>(i / 6) * 80},
-                         {72, 72});
+    SceneObject& o =
+        Box(w, *avatarChoices, "Avatar" + std::to_string(i),
+            {static_cast<float>(i % 6) * 80, -static_cast<float>(i / 6) * 80}, {72, 72});
     auto& frame = o.AddComponent<Image>();
     frame.color = static_cast<int>(i) == avatar_ ? kPicked : kUnpicked;
     Ref<ParentsCorner> self(this);
@@ -208,7 +208,8 @@ void ParentsCorner::BuildChildren() {
       if (!k) return;
       const auto& choices = Profiles::AvatarChoices();
       auto at = std::find(choices.begin(), choices.end(), k->avatar);
-      const std::size_t next = at == choices.end() ? 0 : (at - choices.begin() + 1) % choices.size();
+      const std::size_t next =
+          at == choices.end() ? 0 : (at - choices.begin() + 1) % choices.size();
       self->Tap();
       s->profiles().SetAvatar(id, choices[next]);
       self->BuildChildren();
@@ -267,7 +268,8 @@ void ParentsCorner::AddChild() {
     return;
   }
   const auto& choices = Profiles::AvatarChoices();
-  const std::string avatar = choices.empty() ? "" : choices[static_cast<std::size_t>(avatar_) % choices.size()];
+  const std::string avatar =
+      choices.empty() ? "" : choices[static_cast<std::size_t>(avatar_) % choices.size()];
   const Profiles::Result r = session->profiles().Add(nameEntry->value(), avatar);
   if (!r.ok) {
     Say(childMessage, r.reason);

@@ -31,11 +31,11 @@ class ParentsCorner : public Component {
   std::vector<Ref<Image>> limitButtons;   // as kLimitChoices
   Ref<SceneObject> childList;             // rows are built here
   Ref<TextEntry> nameEntry;
-  Ref<SceneObject> avatarChoices;         // the avatars for a new child
+  Ref<SceneObject> avatarChoices;  // the avatars for a new child
   Ref<Text> childMessage;
-  Ref<Text> addLabel;                     // "Tambah", or "Simpan nama" while renaming
+  Ref<Text> addLabel;  // "Tambah", or "Simpan nama" while renaming
   Ref<ProgressView> progress;
-  Ref<SceneObject> progressChildren;      // a button a child
+  Ref<SceneObject> progressChildren;  // a button a child
   Ref<Text> exportMessage;
   AudioClipRef clipTap;
 

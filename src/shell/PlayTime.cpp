@@ -48,7 +48,8 @@ PlayTimeKeeper& PlayTimeKeeper::Ensure(World& world) {
 void PlayTimeKeeper::Awake() { world().DontDestroyOnLoad(object()); }
 
 bool PlayTimeKeeper::Counts(std::string_view scene) const {
-  return !scene.empty() && std::find(notCounted.begin(), notCounted.end(), scene) == notCounted.end();
+  return !scene.empty() &&
+         std::find(notCounted.begin(), notCounted.end(), scene) == notCounted.end();
 }
 
 void PlayTimeKeeper::Flush() {

@@ -28,8 +28,8 @@ TAMAN_REGISTER_COMPONENT(ProfileChooser);
 std::string ProfileChooser::CheckConfiguration() const {
   if (!GetComponent<SoundSource>()) return "ProfileChooser needs a SoundSource on its own object";
   if (tiles.size() < static_cast<std::size_t>(Profiles::kMaxChildren))
-    return "ProfileChooser needs a tile for each of the " +
-           std::to_string(Profiles::kMaxChildren) + " children there can be";
+    return "ProfileChooser needs a tile for each of the " + std::to_string(Profiles::kMaxChildren) +
+           " children there can be";
   return {};
 }
 
@@ -96,7 +96,8 @@ void ProfileChooser::Choose(int index) {
   // The volume is the chosen child's own, read now that their store is open.
   AudioClipRef clip;
   if (const std::string path = NameClipPath(name); !path.empty())
-    if (!world().assets().Resolve(path).empty()) clip = world().assets().Load<AudioClip>(path, nullptr);
+    if (!world().assets().Resolve(path).empty())
+      clip = world().assets().Load<AudioClip>(path, nullptr);
   Play(clip ? clip : clipTap);
   world().log().Write("siapa main: " + name);
   StartRoutine(IEOpenNext());

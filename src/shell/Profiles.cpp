@@ -18,7 +18,9 @@ namespace {
 
 constexpr const char* kFirstName = "Anak 1";
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // Code points of `s`, or -1 when it is no valid UTF-8 or holds a control character.
 int PrintableLength(std::string_view s) {
@@ -121,9 +123,9 @@ ProfileLayout ProfileLayout::ForPrefsFile(const fs::path& prefs, const fs::path&
 
 const std::vector<std::string>& Profiles::AvatarChoices() {
   static const std::vector<std::string> choices = {
-      "words/kucing", "words/arnab",  "words/gajah", "words/ikan",   "words/burung",
-      "words/itik",   "words/katak",  "words/kuda",  "words/harimau", "words/rama-rama",
-      "words/ayam",   "words/lembu"};
+      "words/kucing",  "words/arnab",     "words/gajah", "words/ikan",
+      "words/burung",  "words/itik",      "words/katak", "words/kuda",
+      "words/harimau", "words/rama-rama", "words/ayam",  "words/lembu"};
   return choices;
 }
 

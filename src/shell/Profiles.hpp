@@ -15,9 +15,9 @@
 namespace taman {
 
 struct ChildProfile {
-  int id = 0;           // 1 for the first child; never reused after a removal
-  std::string name;     // 1 to 20 characters, trimmed
-  std::string avatar;   // a picture id: "words/kucing" is pictures/words/kucing.svg
+  int id = 0;          // 1 for the first child; never reused after a removal
+  std::string name;    // 1 to 20 characters, trimmed
+  std::string avatar;  // a picture id: "words/kucing" is pictures/words/kucing.svg
 };
 
 // Where the list and each child's files are kept. Child 1 uses firstPrefs and firstPaintings;

@@ -22,7 +22,7 @@ TAMAN_REGISTER_COMPONENT(ProgressView);
 
 const std::vector<ContentSet>& ProgressSets() {
   static const std::vector<ContentSet> sets = {
-      {"Jawi", "jawi", 1},   {"Rumi", "rumi", 1},   {"Hijaiyah", "hijaiyah", 1},
+      {"Jawi", "jawi", 1},     {"Rumi", "rumi", 1},   {"Hijaiyah", "hijaiyah", 1},
       {"Nombor", "nombor", 0}, {"Warna", "warna", 1}, {"Perkataan", "kata", 1}};
   return sets;
 }
@@ -40,19 +40,25 @@ std::vector<ContentItem> ReadContentItems(std::string_view text, int labelColumn
 Color BoxColour(int box) noexcept {
   // Warm to green as an item is learnt; no red, since box 1 is also every item just met.
   switch (box) {
-    case 1: return {1.00f, 0.80f, 0.50f, 1};
-    case 2: return {1.00f, 0.95f, 0.46f, 1};
-    case 3: return {0.77f, 0.88f, 0.65f, 1};
-    case 4: return {0.51f, 0.78f, 0.52f, 1};
-    case 5: return {0.22f, 0.56f, 0.24f, 1};  // known
-    default: return {0.88f, 0.88f, 0.88f, 1};  // not seen
+    case 1:
+      return {1.00f, 0.80f, 0.50f, 1};
+    case 2:
+      return {1.00f, 0.95f, 0.46f, 1};
+    case 3:
+      return {0.77f, 0.88f, 0.65f, 1};
+    case 4:
+      return {0.51f, 0.78f, 0.52f, 1};
+    case 5:
+      return {0.22f, 0.56f, 0.24f, 1};  // known
+    default:
+      return {0.88f, 0.88f, 0.88f, 1};  // not seen
   }
 }
 
 namespace {
 
-using corner::kInk;
 using corner::Box;
+using corner::kInk;
 using corner::Label;
 
 std::string ReadAsset(Assets& assets, std::string_view relative) {
@@ -97,7 +103,8 @@ void ProgressView::BuildTiles(SceneObject& parent) {
   for (const ContentSet& set : ProgressSets()) {
     const auto items =
         ReadContentItems(ReadAsset(w.assets(), "content/" + set.table + ".tsv"), set.labelColumn);
-    SceneObject& row = Box(w, parent, set.title, {0, -y}, {kLabelWidth + kPerLine * (kTile + kGap), kTile});
+    SceneObject& row =
+        Box(w, parent, set.title, {0, -y}, {kLabelWidth + kPerLine * (kTile + kGap), kTile});
     int known = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
       const auto found = boxes.find(ItemId(set.table, items[i].id));
@@ -109,21 +116,24 @@ void ProgressView::BuildTiles(SceneObject& parent) {
       auto& img = tile.AddComponent<Image>();
       img.color = BoxColour(box);
       img.raycastTarget = false;
-      Label(w, tile, "Label", items[i].label, 16, {1, 0}, {kTile - 2, kTile}, TextAnchor::MiddleCenter);
+      Label(w, tile, "Label", items[i].label, 16, {1, 0}, {kTile - 2, kTile},
+            TextAnchor::MiddleCenter);
     }
     Label(w, row, "Title",
-          set.title + "  " + std::to_string(known) + "/" + std::to_string(items.size()), 22,
-          {0, 0}, {kLabelWidth - 8, kTile});
+          set.title + "  " + std::to_string(known) + "/" + std::to_string(items.size()), 22, {0, 0},
+          {kLabelWidth - 8, kTile});
     const int lines = std::max<int>(1, static_cast<int>((items.size() + kPerLine - 1) / kPerLine));
     y += static_cast<float>(lines) * (kTile + kGap) + 4;
   }
   tilesBottom_ = y + 8;
   // The key to the colours, beside the chart.
-  static const char* kNames[] = {"belum dilihat", "kotak 1", "kotak 2", "kotak 3", "kotak 4", "sudah tahu"};
+  static const char* kNames[] = {"belum dilihat", "kotak 1", "kotak 2",
+                                 "kotak 3",       "kotak 4", "sudah tahu"};
   SceneObject& legend = Box(w, parent, "Legend", {880, -tilesBottom_}, {250, 6 * 20});
   for (int b = 0; b <= 5; ++b) {
     const float ly = static_cast<float>(b) * 20;
-    auto& swatch = Box(w, legend, "Box" + std::to_string(b), {0, -ly}, {18, 18}).AddComponent<Image>();
+    auto& swatch =
+        Box(w, legend, "Box" + std::to_string(b), {0, -ly}, {18, 18}).AddComponent<Image>();
     swatch.color = BoxColour(b);
     swatch.raycastTarget = false;
     Label(w, legend, "Name" + std::to_string(b), kNames[b], 18, {26, -ly + 2}, {220, 22});
@@ -141,9 +151,11 @@ void ProgressView::BuildChart(SceneObject& parent) {
   SceneObject& chart = Box(w, parent, "Chart", {kLeft, -top}, {kStep * kDays, kHeight + 50});
   for (std::size_t i = 0; i < days.size(); ++i) {
     const int minutes = (days[i].seconds + 59) / 60;
-    const float h = std::max(2.0f, kHeight * static_cast<float>(minutes) / static_cast<float>(most));
+    const float h =
+        std::max(2.0f, kHeight * static_cast<float>(minutes) / static_cast<float>(most));
     const float x = static_cast<float>(i) * kStep;
-    SceneObject& bar = Box(w, chart, "Day" + std::to_string(i), {x, -(24 + kHeight - h)}, {kBar, h});
+    SceneObject& bar =
+        Box(w, chart, "Day" + std::to_string(i), {x, -(24 + kHeight - h)}, {kBar, h});
     auto& img = bar.AddComponent<Image>();
     img.color = minutes > 0 ? Color{0.40f, 0.73f, 0.42f, 1} : Color{0.84f, 0.80f, 0.78f, 1};
     img.raycastTarget = false;

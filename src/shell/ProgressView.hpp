@@ -20,8 +20,8 @@ class Assets;
 class SceneObject;
 
 struct ContentSet {
-  std::string title;  // "Jawi"
-  std::string table;  // "jawi": content/jawi.tsv, whose items the record names "jawi:<id>"
+  std::string title;    // "Jawi"
+  std::string table;    // "jawi": content/jawi.tsv, whose items the record names "jawi:<id>"
   int labelColumn = 0;  // the column shown on a tile
 };
 
@@ -33,7 +33,8 @@ struct ContentItem {
 // The sets the progress view shows, in order.
 [[nodiscard]] const std::vector<ContentSet>& ProgressSets();
 // The items of a content table's text: one a line after the header, '#' lines skipped.
-[[nodiscard]] std::vector<ContentItem> ReadContentItems(std::string_view tableText, int labelColumn);
+[[nodiscard]] std::vector<ContentItem> ReadContentItems(std::string_view tableText,
+                                                        int labelColumn);
 // The colour of a tile in `box` (0 to 5).
 [[nodiscard]] Color BoxColour(int box) noexcept;
 

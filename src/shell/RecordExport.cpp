@@ -44,8 +44,10 @@ std::string ExportFileName(std::string_view childName, std::string_view day) {
   std::string name;
   for (char c : childName) {
     const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (keep) name += c;
-    else if (!name.empty() && name.back() != '-') name += '-';
+    if (keep)
+      name += c;
+    else if (!name.empty() && name.back() != '-')
+      name += '-';
   }
   while (!name.empty() && name.back() == '-') name.pop_back();
   if (name.empty()) name = "anak";

@@ -21,7 +21,8 @@ struct Answer;
 // One CSV field, quoted when it must be.
 [[nodiscard]] std::string CsvField(std::string_view value);
 // The whole file's text.
-[[nodiscard]] std::string AnswersCsv(std::string_view childName, const std::vector<Answer>& answers);
+[[nodiscard]] std::string AnswersCsv(std::string_view childName,
+                                     const std::vector<Answer>& answers);
 // taman-<name>-<day>.csv, the name kept to letters, digits and '-'.
 [[nodiscard]] std::string ExportFileName(std::string_view childName, std::string_view day);
 // Writes `text` to `file` through a temporary beside it; false with `error` set on failure.

@@ -49,9 +49,12 @@ void TextEntry::Update() {
   for (std::size_t i = 0; i < in.text.size();) {
     std::size_t len = 1;
     const auto lead = static_cast<unsigned char>(in.text[i]);
-    if (lead >= 0xF0) len = 4;
-    else if (lead >= 0xE0) len = 3;
-    else if (lead >= 0xC0) len = 2;
+    if (lead >= 0xF0)
+      len = 4;
+    else if (lead >= 0xE0)
+      len = 3;
+    else if (lead >= 0xC0)
+      len = 2;
     if (i + len > in.text.size()) break;
     const std::string_view cp(in.text.data() + i, len);
     i += len;

@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/SceneFixture.hpp"
+#include "../support/TestWav.hpp"
 #include "platform/Assets.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Camera.hpp"
-#include "../support/SceneFixture.hpp"
-#include "../support/TestWav.hpp"
 
 namespace taman::audiotest {
 

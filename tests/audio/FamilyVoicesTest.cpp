@@ -62,12 +62,12 @@ class FamilyNarration : public AudioWorld {
     fs::remove_all(family_);
     FamilyVoices::SetFolder(family_);
     std::string error;
-    ASSERT_TRUE(WriteWav16(family_ / "kata" / "bola.wav", std::vector<float>(4000, 0.5f), 8000,
-                           &error))
+    ASSERT_TRUE(
+        WriteWav16(family_ / "kata" / "bola.wav", std::vector<float>(4000, 0.5f), 8000, &error))
         << error;
-    ASSERT_TRUE(WriteWav16(family_ / "suku" / "bo.wav", std::vector<float>(800, 0.5f), 8000,
-                           &error));
-    std::ofstream(family_ / "kata" / "ikan.wav") << "not a recording";  // damaged
+    ASSERT_TRUE(
+        WriteWav16(family_ / "suku" / "bo.wav", std::vector<float>(800, 0.5f), 8000, &error));
+    std::ofstream(family_ / "kata" / "ikan.wav") << "not a recording";         // damaged
     ASSERT_TRUE(WriteWav16(family_ / "kata" / "mata.wav", {}, 8000, &error));  // no sound in it
     Set(w.prefs(), kSfxVolume, 1.0f);
     Load("player");
@@ -82,7 +82,8 @@ class FamilyNarration : public AudioWorld {
   fs::path Heard(const std::string& line) {
     Steps(Frames(1.0));
     std::string error;
-    AudioClipRef named = w.assets().Load<AudioClip>("audio/narration/Tamsa/" + line + ".wav", &error);
+    AudioClipRef named =
+        w.assets().Load<AudioClip>("audio/narration/Tamsa/" + line + ".wav", &error);
     EXPECT_TRUE(named) << error;
     Comp<PlayAudio>("_SCRIPTS_").PlayAudioClip(named);
     const auto playing = TempAudios();
@@ -121,9 +122,8 @@ TEST_F(FamilyNarration, RecordedLinesPlayTheFamilyAndTheRestTheLastGeneratedVoic
     } else {
       // One line that names the recording and says the generated voice plays instead.
       ASSERT_EQ(log.size(), 1u);
-      EXPECT_TRUE(log[0].starts_with("narration: the family's recording " +
-                                     std::string("kata/") + (c.log[0] == "damaged" ? "ikan" : "mata") +
-                                     " is skipped ("))
+      EXPECT_TRUE(log[0].starts_with("narration: the family's recording " + std::string("kata/") +
+                                     (c.log[0] == "damaged" ? "ikan" : "mata") + " is skipped ("))
           << log[0];
       EXPECT_TRUE(log[0].ends_with("); the generated voice plays")) << log[0];
     }

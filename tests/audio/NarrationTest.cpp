@@ -34,8 +34,8 @@ TEST_F(Narration, ATapOnACardPartSpeaksWhatItsTypeSays) {
   const struct {
     Type type;
     std::vector<std::string> heard;
-  } cases[] = {{Type::alphabet, {"tamsa"}},       {Type::word, {"word"}},
-               {Type::wordArab, {"word_arab"}},   {Type::syllable_one, {"suku_0"}},
+  } cases[] = {{Type::alphabet, {"tamsa"}},      {Type::word, {"word"}},
+               {Type::wordArab, {"word_arab"}},  {Type::syllable_one, {"suku_0"}},
                {Type::syllable_two, {"suku_1"}}, {Type::syllable_three, kNothing}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));

@@ -71,8 +71,8 @@ TEST_P(BookFit, ThePageFillsTheSpaceTheBandsLeaveAndNothingOfTheUICoversIt) {
 
   // As large as it fits: on its tighter axis only the handler's padding is left beside it.
   const Rect view = camera->pixelRect();
-  const float pad = controller->GetCameraSizeHandler()->padding * view.height /
-                    (2 * camera->halfHeight());
+  const float pad =
+      controller->GetCameraSizeHandler()->padding * view.height / (2 * camera->halfHeight());
   const float spareX = (x1 - x0) - page.width - 2 * pad;
   const float spareY = (y1 - y0) - page.height - 2 * pad;
   EXPECT_NEAR(std::min(spareX, spareY), 0, kPixel) << "spare " << spareX << " x " << spareY;

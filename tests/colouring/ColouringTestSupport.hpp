@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/SceneFixture.hpp"
+#include "../support/TestWav.hpp"
 #include "platform/Assets.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/SceneObject.hpp"
@@ -26,8 +28,6 @@
 #include "platform/prefs/MemoryPreferenceStore.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "../support/SceneFixture.hpp"
-#include "../support/TestWav.hpp"
 
 namespace taman::colouringtest {
 
@@ -156,9 +156,9 @@ struct ShippedScenes {
     // Stand-ins for the generated clips the books name.
     for (const char* clip :
          {"audio/sfx/pop.wav", "audio/sfx/collect.wav", "audio/sfx/firework.wav",
-          "audio/sfx/unlock.wav", "audio/sfx/drop.wav",
-          "audio/narration/Tamsa/ucapan_bagus.wav", "audio/narration/Tamsa/ucapan_pandai.wav",
-          "audio/narration/Tamsa/ucapan_hebat.wav", "audio/narration/Tamsa/ucapan_syabas.wav"}) {
+          "audio/sfx/unlock.wav", "audio/sfx/drop.wav", "audio/narration/Tamsa/ucapan_bagus.wav",
+          "audio/narration/Tamsa/ucapan_pandai.wav", "audio/narration/Tamsa/ucapan_hebat.wav",
+          "audio/narration/Tamsa/ucapan_syabas.wav"}) {
       std::filesystem::create_directories((dir / clip).parent_path());
       WriteWav(dir / clip, 0.1);
     }

@@ -37,8 +37,8 @@ TEST(GuideCheck, FindsEachWayAPageCanBeWrong) {
       {"as shipped, Jawi", "ba", [](TracingGuide&) {}, nullptr},
       {"as shipped, Rumi", "e", [](TracingGuide&) {}, nullptr},
       {"as shipped, a head taught left to right", "jim", [](TracingGuide&) {}, nullptr},
-      {"a point moved off the letter", "ba",
-       [](TracingGuide& g) { g.strokes[0][5].y -= 200; }, "stroke 1 leaves the letter"},
+      {"a point moved off the letter", "ba", [](TracingGuide& g) { g.strokes[0][5].y -= 200; },
+       "stroke 1 leaves the letter"},
       {"the Jawi body drawn left to right", "ba",
        [](TracingGuide& g) { std::reverse(g.strokes[0].begin(), g.strokes[0].end()); },
        "stroke 1 runs left to right"},
@@ -76,7 +76,8 @@ TEST(GuideCheck, FittingSetsASmallLetterLargeAndCentredWithItsStrokes) {
     const Vector2 centre{page.width * 0.5f, page.height * 0.5f};
     const Vector2 shift{-150, -300};
     for (auto& stroke : g.strokes)
-      for (Vector2& p : stroke) p = centre + shift + (p - centre - g.letterOffset) * (0.4f / g.letterScale);
+      for (Vector2& p : stroke)
+        p = centre + shift + (p - centre - g.letterOffset) * (0.4f / g.letterScale);
     g.letterOffset = shift;
     g.letterScale = 0.4f;
     ASSERT_NE(Joined(guides::CheckPage(page)), "") << letter;

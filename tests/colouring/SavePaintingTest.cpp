@@ -139,8 +139,8 @@ TEST_P(SaveButton, ThePageGoesToThePicturesFolderWithASoundAndAMessageSayingWher
   EXPECT_TRUE(Obj("Canvas/Kept").GetComponent<Button>()->IsInteractable());
   EXPECT_TRUE(Active("Canvas/Kept/Picture")) << "the new painting shows on the button";
 
-  Steps(int(Obj("Canvas/Save").GetComponent<SavePaintingButtonController>()->messageSeconds /
-            kDt) + 2);
+  Steps(int(Obj("Canvas/Save").GetComponent<SavePaintingButtonController>()->messageSeconds / kDt) +
+        2);
   EXPECT_FALSE(Active("Canvas/Saved"));
 }
 
@@ -195,9 +195,8 @@ TEST_P(SaveButton, AFolderThatCannotBeWrittenIsNamedAndThePaintingStaysOnItsPage
   EXPECT_TRUE(canvas->canvas().paint() == before);
   canvas->SaveAndWait();
   std::string error;
-  const auto own = PaintingStore::Shared().Load(canvas->page()->PaintingPath(),
-                                                canvas->page()->width, canvas->page()->height,
-                                                &error);
+  const auto own = PaintingStore::Shared().Load(
+      canvas->page()->PaintingPath(), canvas->page()->width, canvas->page()->height, &error);
   ASSERT_TRUE(own) << error;
   EXPECT_TRUE(*own == before) << "the app's own copy of the painting is kept as always";
 }
@@ -222,9 +221,7 @@ TEST_P(SaveButton, TheKeptPaintingsAreThoseOfThePageShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBooks, SaveButton, ::testing::Values("buku mewarna", "buku menulis"),
-                         [](const auto& info) {
-                           return std::string(info.param).substr(5);
-                         });
+                         [](const auto& info) { return std::string(info.param).substr(5); });
 
 TEST(SavePaintingButton, APathUnderTheHomeFolderIsWrittenWithATilde) {
   struct Case {

@@ -79,8 +79,7 @@ class LetterInk {
     const int cx = static_cast<int>(std::lround(p.x)), cy = static_cast<int>(std::lround(p.y));
     for (int y = cy - 2; y <= cy + 2; ++y)
       for (int x = cx - 2; x <= cx + 2; ++x)
-        if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height() &&
-            image_.at(x, y).a >= 8)
+        if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height() && image_.at(x, y).a >= 8)
           return true;
     return false;
   }

@@ -32,9 +32,7 @@ ParticleSystem* BurstIn(SceneObject& o) {
 TEST(Celebration, TheCardConfettiNeverCoversTheTitle) {
   const char* scenes[] = {"kenal huruf rumi", "kenal huruf jawi", "kenal huruf hijaiyah",
                           "kenal nombor",     "kenal warna",      "kenal perkataan"};
-  const struct {
-    int w, h;
-  } sizes[] = {{1280, 720}, {800, 600}, {1920, 1080}};
+  const struct { int w, h; } sizes[] = {{1280, 720}, {800, 600}, {1920, 1080}};
   for (const char* scene : scenes) {
     for (const auto& size : sizes) {
       SCOPED_TRACE(std::string(scene) + " at " + std::to_string(size.w) + "x" +

@@ -18,7 +18,7 @@ bool IsBinding(const Json& j) { return j.is_object() && j.contains("op") && j["o
 
 std::string StringOr(const Json& j, const char* key, const char* fallback) {
   return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>()
-                                                                 : fallback;
+                                                                : fallback;
 }
 
 // What the whole scene offers to play with: its bound operations, the card parts a tap makes
@@ -74,7 +74,8 @@ bool SpeaksWhenTapped(const Json& object) {
 }
 
 void Gather(const Json& j, SceneFacts& facts) {
-  if (IsBinding(j)) facts.bound.insert(StringOr(j, "component", "?") + "." + j["op"].get<std::string>());
+  if (IsBinding(j))
+    facts.bound.insert(StringOr(j, "component", "?") + "." + j["op"].get<std::string>());
   if (j.is_object() && j.contains("components") && SpeaksWhenTapped(j))
     for (const Json& c : j["components"])
       if (StringOr(c, "type", "") == "PlayAudioAlphabet")
@@ -92,7 +93,8 @@ void AllClips(const Json& j, const std::string& where, std::vector<ReachedClip>&
   } else if (j.is_array()) {
     for (std::size_t i = 0; i < j.size(); ++i) AllClips(j[i], where + "/" + std::to_string(i), out);
   } else if (j.is_object() && !IsBinding(j)) {
-    for (auto it = j.begin(); it != j.end(); ++it) AllClips(it.value(), where + "/" + it.key(), out);
+    for (auto it = j.begin(); it != j.end(); ++it)
+      AllClips(it.value(), where + "/" + it.key(), out);
   }
 }
 
@@ -110,25 +112,27 @@ void DeckClips(const Json& gm, const std::string& where, const SceneFacts& f,
   if (!gm.contains("flashCard") || !gm["flashCard"].is_array()) return;
 
   const bool narrates = f.scriptsTypes.count("PlayAudio") > 0;
-  const bool name = narrates && (f.Bound("GameManager", "PlayAudioClipAlphabet") ||
-                                 f.Bound("GameManager", "PlayAudioClipAlphabetAndWord") ||
-                                 f.Bound("GameManager", "PlayAudioClipAlphabetAndWordArab") ||
-                                 f.Bound("PlayAudio", "PlayAudioClipAlphabet") || f.Taps("alphabet"));
+  const bool name =
+      narrates && (f.Bound("GameManager", "PlayAudioClipAlphabet") ||
+                   f.Bound("GameManager", "PlayAudioClipAlphabetAndWord") ||
+                   f.Bound("GameManager", "PlayAudioClipAlphabetAndWordArab") ||
+                   f.Bound("PlayAudio", "PlayAudioClipAlphabet") || f.Taps("alphabet"));
   const bool word = narrates && (f.Bound("GameManager", "PlayAudioClipAlphabetAndWord") ||
                                  f.Bound("PlayAudio", "PlayAudioClipWord") || f.Taps("word"));
-  const bool wordArab = narrates && (f.Bound("GameManager", "PlayAudioClipAlphabetAndWordArab") ||
-                                     f.Bound("PlayAudio", "PlayAudioClipWordArab") ||
-                                     f.Taps("wordArab"));
+  const bool wordArab =
+      narrates && (f.Bound("GameManager", "PlayAudioClipAlphabetAndWordArab") ||
+                   f.Bound("PlayAudio", "PlayAudioClipWordArab") || f.Taps("wordArab"));
   const bool pop = narrates && f.Bound("PlayAudio", "PlayAudioClipPop");
   // Tiles are built in colour mode and wherever the scene starts the syllable routine; the
   // builder gives the first word's first three tiles their syllable types.
-  const bool buildsTiles =
-      StringOr(gm, "learnType", "aplhabets") == "colors" || f.Bound("GameManager", "GenerateSukuKata");
+  const bool buildsTiles = StringOr(gm, "learnType", "aplhabets") == "colors" ||
+                           f.Bound("GameManager", "GenerateSukuKata");
   const Json* tile = f.Template(StringOr(gm, "sukuKataGo", ""));
   const bool tilesSpeak = buildsTiles && tile && SpeaksWhenTapped(*tile);
-  static constexpr const char* kSyllableOps[] = {"PlayAudioClipSukuKataOne", "PlayAudioClipSukuKataTwo",
-                                                 "PlayAudioClipSukuKataThree"};
-  static constexpr const char* kSyllableTypes[] = {"syllable_one", "syllable_two", "syllable_three"};
+  static constexpr const char* kSyllableOps[] = {
+      "PlayAudioClipSukuKataOne", "PlayAudioClipSukuKataTwo", "PlayAudioClipSukuKataThree"};
+  static constexpr const char* kSyllableTypes[] = {"syllable_one", "syllable_two",
+                                                   "syllable_three"};
   bool syllable[3];
   for (int j = 0; j < 3; ++j)
     syllable[j] = narrates && (tilesSpeak || f.Bound("PlayAudio", kSyllableOps[j]) ||
@@ -183,7 +187,8 @@ void Components(const Json& j, const std::string& where, const SceneFacts& f,
     }
   }
   if (j.is_array()) {
-    for (std::size_t i = 0; i < j.size(); ++i) Components(j[i], where + "/" + std::to_string(i), f, out);
+    for (std::size_t i = 0; i < j.size(); ++i)
+      Components(j[i], where + "/" + std::to_string(i), f, out);
   } else if (j.is_object()) {
     for (auto it = j.begin(); it != j.end(); ++it)
       Components(it.value(), where + "/" + it.key(), f, out);

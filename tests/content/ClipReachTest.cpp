@@ -47,12 +47,15 @@ struct DeckScene {
                   {"audioSukuKata", {"s0.wav", "s1.wav", "s2.wav", "s3.wav"}},
                   {"audioWord", "word.wav"},
                   {"audioWordArab", "arab.wav"}};
-    Json word1 = {{"sukuKata", {"e"}}, {"audioSukuKata", {"second_s0.wav"}},
+    Json word1 = {{"sukuKata", {"e"}},
+                  {"audioSukuKata", {"second_s0.wav"}},
                   {"audioWord", "second_word.wav"}};
     Json card = {{"audioAlphabet", {"n0.wav", "n1.wav", "n2.wav"}},
                  {"audioPopup", "pop.wav"},
                  {"words", {word0, word1}}};
-    Json gm = {{"type", "GameManager"}, {"sukuKataGo", "tile"}, {"learnType", "words"},
+    Json gm = {{"type", "GameManager"},
+               {"sukuKataGo", "tile"},
+               {"learnType", "words"},
                {"flashCard", {card}}};
     scene["objects"] = {
         {{"name", "_SCRIPTS_"}, {"components", {gm, {{"type", "PlayAudio"}}}}},
@@ -65,18 +68,19 @@ struct DeckScene {
   void Bind(Json binding) { scene["objects"][1]["components"][0]["onClick"].push_back(binding); }
   // A card part that takes taps through its own picture.
   void PartSays(const char* type) {
-    scene["objects"].push_back({{"name", "Part"},
-                                {"components",
-                                 {{{"type", "Image"}},
-                                  {{"type", "PlayAudioAlphabet"}, {"audioType", type}}}}});
+    scene["objects"].push_back(
+        {{"name", "Part"},
+         {"components",
+          {{{"type", "Image"}}, {{"type", "PlayAudioAlphabet"}, {"audioType", type}}}}});
   }
   // The tile template: a label that lets rays through and a hit area under it.
   void TileSays(const char* type, bool hitArea = true) {
     Json& tile = scene["templates"][0];
     tile["components"].push_back({{"type", "PlayAudioAlphabet"}, {"audioType", type}});
-    tile["children"] = {{{"name", "Label"},
-                         {"components", {{{"type", "Text"}, {"raycastTarget", false}}}}}};
-    if (hitArea) tile["children"].push_back({{"name", "Hit"}, {"components", {{{"type", "Image"}}}}});
+    tile["children"] = {
+        {{"name", "Label"}, {"components", {{{"type", "Text"}, {"raycastTarget", false}}}}}};
+    if (hitArea)
+      tile["children"].push_back({{"name", "Hit"}, {"components", {{{"type", "Image"}}}}});
   }
 };
 
@@ -104,8 +108,10 @@ TEST(ClipReach, ADeckClipIsReachedOnlyWhereSomethingSaysIt) {
        [](DeckScene& s) { s.Bind(Binding("GameManager", "PlayAudioClipAlphabetAndWordArab")); },
        Plus(kNames, {"arab.wav"})},
       {"one syllable operation",
-       [](DeckScene& s) { s.Bind(Binding("PlayAudio", "PlayAudioClipSukuKataTwo")); }, {"s1.wav"}},
-      {"the pop", [](DeckScene& s) { s.Bind(Binding("PlayAudio", "PlayAudioClipPop")); },
+       [](DeckScene& s) { s.Bind(Binding("PlayAudio", "PlayAudioClipSukuKataTwo")); },
+       {"s1.wav"}},
+      {"the pop",
+       [](DeckScene& s) { s.Bind(Binding("PlayAudio", "PlayAudioClipPop")); },
        {"pop.wav"}},
       {"tiles that speak: the first word's first three syllables, and the template's own type",
        [](DeckScene& s) {
@@ -120,7 +126,8 @@ TEST(ClipReach, ADeckClipIsReachedOnlyWhereSomethingSaysIt) {
        },
        Plus(kNames, {"s0.wav", "s1.wav", "s2.wav"})},
       {"tiles built, but the template has no tap",
-       [](DeckScene& s) { s.Bind(Binding("GameManager", "GenerateSukuKata")); }, {}},
+       [](DeckScene& s) { s.Bind(Binding("GameManager", "GenerateSukuKata")); },
+       {}},
       {"tiles built with a tap that no pointer reaches (nothing takes rays)",
        [](DeckScene& s) {
          s.Bind(Binding("GameManager", "GenerateSukuKata"));
@@ -128,7 +135,8 @@ TEST(ClipReach, ADeckClipIsReachedOnlyWhereSomethingSaysIt) {
        },
        {}},
       {"a card part set to say the second syllable",
-       [](DeckScene& s) { s.PartSays("syllable_two"); }, {"s1.wav"}},
+       [](DeckScene& s) { s.PartSays("syllable_two"); },
+       {"s1.wav"}},
       {"bound, but no PlayAudio on the script object",
        [](DeckScene& s) {
          s.Bind(Binding("GameManager", "PlayAudioClipAlphabet"));
@@ -254,8 +262,7 @@ TEST(ClipReach, EveryGeneratedNarrationClipIsReachableFromAShippedScene) {
       continue;
     }
     const auto source = sources.find(line);
-    unheard.push_back(rel.string() +
-                      (source != sources.end() ? " (" + source->second + ")" : ""));
+    unheard.push_back(rel.string() + (source != sources.end() ? " (" + source->second + ")" : ""));
   }
   EXPECT_GT(generated, 100) << "too few clips under " << kNarration;
   EXPECT_EQ(awaitingSeen, awaitingHome) << "a line waiting for home is no longer generated";

@@ -45,10 +45,11 @@ void Collect(const Json& j, const std::string& where, const std::string& key,
       Collect(j[i], where + "/" + std::to_string(i), key, out);
   } else if (j.is_object()) {
     // An event binding's arguments are named by its operation.
-    const std::string op = j.contains("op") && j["op"].is_string() ? j["op"].get<std::string>() : "";
+    const std::string op =
+        j.contains("op") && j["op"].is_string() ? j["op"].get<std::string>() : "";
     for (auto it = j.begin(); it != j.end(); ++it)
-      Collect(it.value(), where + "/" + it.key(),
-              it.key() == "args" && !op.empty() ? op : it.key(), out);
+      Collect(it.value(), where + "/" + it.key(), it.key() == "args" && !op.empty() ? op : it.key(),
+              out);
   }
 }
 

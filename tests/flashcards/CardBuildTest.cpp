@@ -131,9 +131,11 @@ TEST_F(CardBuild, TilesGetSyllableTypesOnlyForTheFirstWordsSpokenSyllables) {
     const char* why;
     std::vector<T> types;
   } cases[] = {
-      {2, "four syllables with clips: the fourth has no operation",
+      {2,
+       "four syllables with clips: the fourth has no operation",
        {T::syllable_one, T::syllable_two, T::syllable_three, T::word}},
-      {3, "one clip for the first word; the second word is not narrated",
+      {3,
+       "one clip for the first word; the second word is not narrated",
        {T::syllable_one, T::word, T::word, T::word}},
       {0, "no syllable clips at all", {T::word, T::word}},
   };
@@ -165,7 +167,8 @@ TEST_F(CardBuild, AColourCardHasASwatchFaceAndTilesButNoWordAndNoBurst) {
   SceneObject* face = Children("Canvas/Picture")[0];
   EXPECT_EQ(face->GetComponent<Image>()->color, deck->flashCard[0].color);
   EXPECT_EQ(PictureName(face->child(1)), "apple.svg");
-  EXPECT_EQ(face->child(1)->GetComponent<Image>()->color, Color::White()) << "left as in the template";
+  EXPECT_EQ(face->child(1)->GetComponent<Image>()->color, Color::White())
+      << "left as in the template";
   StepTo(t, 8);
   EXPECT_EQ(Children("Canvas/SukuKata").size(), 2u);
   EXPECT_TRUE(Children("Canvas/Word").empty());

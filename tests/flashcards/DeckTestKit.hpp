@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "../support/SceneFixture.hpp"
+#include "../support/TestWav.hpp"
 #include "flashcards/GameManager.hpp"
 #include "platform/Assets.hpp"
 #include "platform/PreferenceStore.hpp"
@@ -22,8 +24,6 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "../support/SceneFixture.hpp"
-#include "../support/TestWav.hpp"
 
 namespace taman::decktest {
 
@@ -34,10 +34,10 @@ inline constexpr int kRate = 8000;
 // word, so a word that starts on time overlaps its name.
 using ClipSpec = test::TestClip;
 inline constexpr ClipSpec kClips[] = {
-    {"a_0", 2.5},          {"a_1", 2.5},          {"a_2", 2.5},       {"b_0", 2.5},
-    {"b_1", 2.5},          {"b_2", 2.5},          {"c_0", 2.5},       {"c_1", 2.5},
-    {"c_2", 2.5},          {"epal_word", 1.0},    {"epal_arab", 1.0}, {"bola_word", 1.0},
-    {"matahari_word", 1.0}, {"matahari_arab", 1.0}, {"pop", 0.25},     {"confetti", 0.5},
+    {"a_0", 2.5},           {"a_1", 2.5},           {"a_2", 2.5},       {"b_0", 2.5},
+    {"b_1", 2.5},           {"b_2", 2.5},           {"c_0", 2.5},       {"c_1", 2.5},
+    {"c_2", 2.5},           {"epal_word", 1.0},     {"epal_arab", 1.0}, {"bola_word", 1.0},
+    {"matahari_word", 1.0}, {"matahari_arab", 1.0}, {"pop", 0.25},      {"confetti", 0.5},
 };
 
 inline void WriteWav(const std::filesystem::path& file, double seconds) {

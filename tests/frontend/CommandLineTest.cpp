@@ -9,10 +9,10 @@ namespace {
 TEST(CommandLine, ReadsTheDocumentedOptions) {
   CommandLine cl;
   std::string error;
-  ASSERT_TRUE(
-      CommandLine::Parse({"--headless", "--script", "s.txt", "--prefs", "/tmp/p.db", "--data", "/tmp/d", "--seed", "42",
-                          "--fps", "30", "--size", "800x600", "--scene", "home"},
-                         cl, error))
+  ASSERT_TRUE(CommandLine::Parse(
+      {"--headless", "--script", "s.txt", "--prefs", "/tmp/p.db", "--data", "/tmp/d", "--seed",
+       "42", "--fps", "30", "--size", "800x600", "--scene", "home"},
+      cl, error))
       << error;
   EXPECT_TRUE(cl.headless);
   EXPECT_EQ(cl.script, "s.txt");

@@ -35,8 +35,7 @@ TEST(EmptyImage, AnEmptyPicturePlaceOverAThumbnailShowsTheThumbnail) {
     canvas.AddComponent<RectTransform>();
     canvas.AddComponent<Canvas>();
     SceneObject& icon = h.world.CreateObject("Icon", &canvas);
-    icon.AddComponent<RectTransform>().SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                                   {150, 200});
+    icon.AddComponent<RectTransform>().SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 200});
     icon.AddComponent<Image>().SetRasterPicture(
         std::make_shared<PixelImage>(3, 4, Rgba{0, 200, 0, 255}));
     SceneObject& outline = h.world.CreateObject("Outline", &icon);

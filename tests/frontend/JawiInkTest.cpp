@@ -130,8 +130,9 @@ Box InkOf(SDL_Surface* s, int channel) {
       const Uint32 p = row[x];
       const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, bl = p & 0xff;
       const int mine = channel == 0 ? r : channel == 1 ? g : bl;
-      const int others = channel == 0 ? std::max(g, bl) : channel == 1 ? std::max(r, bl)
-                                                                         : std::max(r, g);
+      const int others = channel == 0   ? std::max(g, bl)
+                         : channel == 1 ? std::max(r, bl)
+                                        : std::max(r, g);
       if (mine < 0x80 || others > 0x60) continue;
       b.left = std::min(b.left, x);
       b.right = std::max(b.right, x);
@@ -240,10 +241,11 @@ TEST(JawiOnCards, OnAColourCardTheJawiWordIsAtLeastAsTallAsTheRumiAndBothStayIns
       const Box r = InkOf(s, 0), j = InkOf(s, 1);
       ASSERT_FALSE(r.empty() || j.empty()) << what;
       EXPECT_GE(j.height(), r.height()) << what;
-      if (screen.height == 720) std::printf("%s: %d / %d px\n", what.c_str(), r.height(), j.height());
-      const Box inside = CardOnScreen(*stage.canvas, screen.width, screen.height,
-                                      Pair(panel, "anchoredPosition"), Pair(panel, "sizeDelta"),
-                                      kClear);
+      if (screen.height == 720)
+        std::printf("%s: %d / %d px\n", what.c_str(), r.height(), j.height());
+      const Box inside =
+          CardOnScreen(*stage.canvas, screen.width, screen.height, Pair(panel, "anchoredPosition"),
+                       Pair(panel, "sizeDelta"), kClear);
       ExpectInside(r, inside, what + " (Rumi)");
       ExpectInside(j, inside, what + " (Jawi)");
       EXPECT_LT(r.right, j.left) << what << ": the two words overlap";
@@ -281,8 +283,8 @@ TEST(JawiOnCards, JawiLetterCardsShowTheFormsAtLeast60PxAndKeepEveryLetterInside
 
   for (const Screen screen : kScreens) {
     Stage stage(screen);
-    Text& big = Label(stage.h, *stage.canvasObject, Pair(bigAt, "anchoredPosition"), bigSize,
-                      *bigText, 0);
+    Text& big =
+        Label(stage.h, *stage.canvasObject, Pair(bigAt, "anchoredPosition"), bigSize, *bigText, 0);
     const Box inside =
         CardOnScreen(*stage.canvas, screen.width, screen.height, Pair(face, "anchoredPosition"),
                      Pair(face, "sizeDelta"), kClear);
@@ -301,12 +303,12 @@ TEST(JawiOnCards, JawiLetterCardsShowTheFormsAtLeast60PxAndKeepEveryLetterInside
         forms = &Label(stage.h, *stage.canvasObject, at, Pair(rowRect, "sizeDelta"), *rowText, 1);
       forms->fontSize = rowText->at("fontSize").get<int>();
       forms->shrinkToFit = rowText->value("shrinkToFit", false);
-      forms->object().GetComponent<RectTransform>()->SetPlacement(
-          {0.5f, 0.5f}, {0.5f, 0.5f}, at, Pair(rowRect, "sizeDelta"));
+      forms->object().GetComponent<RectTransform>()->SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, at,
+                                                                  Pair(rowRect, "sizeDelta"));
       forms->text = rowText->at("text").get<std::string>();
       big.text = deck.at(i).at("alphabet").get<std::string>();
-      const std::string what = big.text + " at " + std::to_string(screen.width) + "x" +
-                               std::to_string(screen.height);
+      const std::string what =
+          big.text + " at " + std::to_string(screen.width) + "x" + std::to_string(screen.height);
       SDL_Surface* s = stage.Draw();
       const Box letter = InkOf(s, 0), row4 = InkOf(s, 1);
       ExpectInside(letter, inside, what + " (letter)");
@@ -346,9 +348,9 @@ TEST(JawiOnCards, RumiLetterCardsKeepDescendersClearOfTheBorder) {
                      Pair(face, "sizeDelta"), kClear);
     for (const json& card : manager->at("flashCard")) {
       big.text = card.at("words").at(0).at("sukuKata").at(0).get<std::string>();
-      ExpectInside(InkOf(stage.Draw(), 0), inside,
-                   big.text + " at " + std::to_string(screen.width) + "x" +
-                       std::to_string(screen.height));
+      ExpectInside(
+          InkOf(stage.Draw(), 0), inside,
+          big.text + " at " + std::to_string(screen.width) + "x" + std::to_string(screen.height));
     }
   }
 }

@@ -138,7 +138,8 @@ TEST(Script, AFolderIsNotAScript) {
 // A soak script repeats a few names over hundreds of thousands of lines: each is kept once.
 TEST(Script, RepeatedWordsAreKeptOnce) {
   std::string text;
-  for (int i = 0; i < 100; ++i) text += "tap Canvas/Activities/HurufRumi\nscreenshot /tmp/soak/shot.png\n";
+  for (int i = 0; i < 100; ++i)
+    text += "tap Canvas/Activities/HurufRumi\nscreenshot /tmp/soak/shot.png\n";
   ScriptError error;
   auto script = Script::Parse(text, error);
   ASSERT_TRUE(script) << error.message;

@@ -3,9 +3,9 @@
 // to be able to fail).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <functional>
 
 #include "Headless.hpp"
@@ -142,21 +142,26 @@ TEST(ScriptVerbs, EachVerbPassesWhenItHoldsAndFailsWhenItDoesNot) {
        "expected text \"Tekan\", found \"Syabas!\"", 4},
       {"gallery", "click-at 640 90\nexpect text Label \"Syabas!\"\n", nullptr},
       {"gallery", "click-at 5 5\nexpect text Label \"Syabas!\"\n", "found \"Tekan\"", 2},
-      {"gallery", "touch-at 640 90\nexpect text Label \"Tekan\"\ntouch-release\n"
-                  "expect text Label \"Syabas!\"\n", nullptr},
+      {"gallery",
+       "touch-at 640 90\nexpect text Label \"Tekan\"\ntouch-release\n"
+       "expect text Label \"Syabas!\"\n",
+       nullptr},
       {"gallery", "touch-at 640 90\ntouch-at 5 5\ntouch-release\nexpect text Label \"Syabas!\"\n",
        "found \"Tekan\"", 4},
       {"gallery", "touch-release\n", "no finger is down", 1},
       {"gallery", "drag \"Press Me\" \"Press Me\" 0.2\nexpect text Label \"Syabas!\"\n", nullptr},
-      {"gallery", "drag \"Press Me\" Hide 0.2\nexpect text Label \"Syabas!\"\n", "found \"Tekan\"", 2},
+      {"gallery", "drag \"Press Me\" Hide 0.2\nexpect text Label \"Syabas!\"\n", "found \"Tekan\"",
+       2},
       {"gallery", "key back\nexpect running 0.5\n", nullptr},
-      {"gallery", "size 640x480\nexpect pixel 639 479 #fff4d6 2\nexpect pixel 0 0 #fff4d6 2\n", nullptr},
+      {"gallery", "size 640x480\nexpect pixel 639 479 #fff4d6 2\nexpect pixel 0 0 #fff4d6 2\n",
+       nullptr},
       {"gallery", "size 640x480\nexpect pixel 700 10 #000000\n", "is off the 640x480 screen", 2},
       {"gallery", "screenshot /nonexistent/x.png\n", "screenshot failed", 1},
       // Waits for a condition.
       {"gallery", "mark\nwait-for log \"late\" 2\nexpect running 0.1\n", nullptr, 0,
        [](World& w) { w.CreateObject("Late").AddComponent<SayAfter>(); }},
-      {"gallery", "wait-for log \"never\" 0.5\n", "expected log line \"never\" within 0.5 seconds", 1},
+      {"gallery", "wait-for log \"never\" 0.5\n", "expected log line \"never\" within 0.5 seconds",
+       1},
       {"verbs", "tap Ring\nwait-for scene verbs 1\n", nullptr},
       {"verbs", "wait-for scene gallery 0.2\n",
        "expected scene gallery within 0.2 seconds, found scene verbs", 1},
@@ -166,86 +171,114 @@ TEST(ScriptVerbs, EachVerbPassesWhenItHoldsAndFailsWhenItDoesNot) {
       {"gallery", "expect active Panel true\n", nullptr},
       {"gallery", "expect active Nobody false\n", "no object of that name", 1},
       {"gallery", "tap Hide\nexpect absent Nobody\nexpect active Panel false\n", nullptr},
-      {"gallery", "tap Hide\nexpect absent Panel\n", "expected no object \"Panel\", found it is there, inactive", 2},
-      {"verbs", "expect count Canvas/Choices/Choice 3\nexpect count Choice 3\nexpect count Label 1\n",
+      {"gallery", "tap Hide\nexpect absent Panel\n",
+       "expected no object \"Panel\", found it is there, inactive", 2},
+      {"verbs",
+       "expect count Canvas/Choices/Choice 3\nexpect count Choice 3\nexpect count Label 1\n",
        nullptr},
-      {"verbs", "expect count Canvas/Choices/Choice 2\n", "expected 2 of \"Canvas/Choices/Choice\", found 3", 1},
-      {"verbs", "expect text Canvas/Choices/Choice[2]/Label \"tiga\"\ntap Choice[1]\n"
-                "expect text Answer \"dua\"\n", nullptr},
-      {"verbs", "expect text Canvas/Choices/Choice[3]/Label \"tiga\"\n", "no object of that name", 1},
+      {"verbs", "expect count Canvas/Choices/Choice 2\n",
+       "expected 2 of \"Canvas/Choices/Choice\", found 3", 1},
+      {"verbs",
+       "expect text Canvas/Choices/Choice[2]/Label \"tiga\"\ntap Choice[1]\n"
+       "expect text Answer \"dua\"\n",
+       nullptr},
+      {"verbs", "expect text Canvas/Choices/Choice[3]/Label \"tiga\"\n", "no object of that name",
+       1},
       {"gallery", "expect text Word \"Taman bunga\"\n", nullptr},
       {"gallery", "expect text Sun \"x\"\n", "no Text or WorldText", 1},
-      {"verbs", "expect field Volume Slider.value 0.25\nexpect field Canvas/Choices/Choice[1] "
-                "Image.color #43A047\nexpect field Ball Transform.scale (2,2,1)\n"
-                "expect field Speaker SoundSource.loop true\nexpect field Volume Slider.enabled true\n"
-                "expect field Ball Transform.position 2.1,-1,0 0.2\n", nullptr},
+      {"verbs",
+       "expect field Volume Slider.value 0.25\nexpect field Canvas/Choices/Choice[1] "
+       "Image.color #43A047\nexpect field Ball Transform.scale (2,2,1)\n"
+       "expect field Speaker SoundSource.loop true\nexpect field Volume Slider.enabled true\n"
+       "expect field Ball Transform.position 2.1,-1,0 0.2\n",
+       nullptr},
       {"verbs", "expect field Canvas/Choices/Choice[1] Image.color #45A247 2\n", nullptr},
       {"verbs", "expect field Canvas/Choices/Choice[1] Image.color #E53935 1\n",
        "expected Image.color #E53935 (± 1)", 1},
       {"verbs", "expect field Canvas/Choices/Choice[1] Image.color #46A247 2\n",
        "expected Image.color #46A247 (± 2)", 1},
-      {"verbs", "expect field Volume Slider.value 0.5\n", "expected Slider.value 0.5, found 0.25", 1},
-      {"verbs", "expect field Volume Slider.valu 0.5\n", "Slider has no field 'valu'; its fields are enabled,", 1},
-      {"verbs", "expect field Volume Toggle.isOn true\n", "\"Volume\" has no Toggle; it has Transform, RectTransform, Slider", 1},
+      {"verbs", "expect field Volume Slider.value 0.5\n", "expected Slider.value 0.5, found 0.25",
+       1},
+      {"verbs", "expect field Volume Slider.valu 0.5\n",
+       "Slider has no field 'valu'; its fields are enabled,", 1},
+      {"verbs", "expect field Volume Toggle.isOn true\n",
+       "\"Volume\" has no Toggle; it has Transform, RectTransform, Slider", 1},
       // The log and the store.
       {"gallery", "expect log \"one\"\nmark\nexpect no-log \"one\"\n", nullptr, 0,
        [](World& w) { w.log().Write("one"); }},
-      {"gallery", "expect log \"two\"\n", "only:\n  \"one\"", 1, [](World& w) { w.log().Write("one"); }},
+      {"gallery", "expect log \"two\"\n", "only:\n  \"one\"", 1,
+       [](World& w) { w.log().Write("one"); }},
       {"gallery", "expect no-log \"one\"\n", "expected no log line \"one\" since the start", 1,
        [](World& w) { w.log().Write("one"); }},
-      {"gallery", "set pref Stars 12\nset pref Volume 0.75\nset pref Name \"Siti Aminah\"\n"
-                  "expect pref Stars 12\nexpect pref Volume 0.75\nexpect pref Name \"Siti Aminah\"\n",
+      {"gallery",
+       "set pref Stars 12\nset pref Volume 0.75\nset pref Name \"Siti Aminah\"\n"
+       "expect pref Stars 12\nexpect pref Volume 0.75\nexpect pref Name \"Siti Aminah\"\n",
        nullptr},
       {"gallery", "expect field Nobody Transform.position 0\n", "no object of that name", 1},
       {"gallery", "set pref Stars 12\nexpect pref Stars 13\n", "expected Stars = 13, found 12", 2},
       {"gallery", "expect no-pref Stars\n", nullptr},
-      {"gallery", "set pref Stars 1\nexpect no-pref Stars\n", "expected no value under Stars, found 1", 2},
+      {"gallery", "set pref Stars 1\nexpect no-pref Stars\n",
+       "expected no value under Stars, found 1", 2},
       // Sound.
-      {"verbs", "expect not-playing pop.wav\ntap Ring\nexpect log \"sound: start audio/pop.wav on Speaker\"\n"
-                "expect playing pop.wav\nexpect playing audio/pop.wav on Speaker\nexpect music playing\n"
-                "expect volume music 0.4\n", nullptr},
+      {"verbs",
+       "expect not-playing pop.wav\ntap Ring\nexpect log \"sound: start audio/pop.wav on "
+       "Speaker\"\n"
+       "expect playing pop.wav\nexpect playing audio/pop.wav on Speaker\nexpect music playing\n"
+       "expect volume music 0.4\n",
+       nullptr},
       {"verbs", "tap Ring\nexpect playing pop.wav on Ball\n",
        "expected pop.wav playing on Ball, found playing: audio/pop.wav on Speaker", 2},
-      {"verbs", "tap Ring\nexpect not-playing audio/pop.wav\n", "found playing: audio/pop.wav on Speaker", 2},
+      {"verbs", "tap Ring\nexpect not-playing audio/pop.wav\n",
+       "found playing: audio/pop.wav on Speaker", 2},
       {"verbs", "expect playing pop.wav\n", "found nothing playing", 1},
-      {"verbs", "tap Ring\ntap Hush\nexpect music paused\nexpect volume narration 0.5\n", nullptr, 0,
-       [](World& w) { w.prefs().SetFloat("Sfx Volume", 0.5f); }},
-      {"verbs", "tap Ring\nexpect music stopped\n", "expected music stopped, found music playing (audio/pop.wav)", 2},
+      {"verbs", "tap Ring\ntap Hush\nexpect music paused\nexpect volume narration 0.5\n", nullptr,
+       0, [](World& w) { w.prefs().SetFloat("Sfx Volume", 0.5f); }},
+      {"verbs", "tap Ring\nexpect music stopped\n",
+       "expected music stopped, found music playing (audio/pop.wav)", 2},
       {"verbs", "tap Ring\nexpect volume music 0.8\n", "expected music at 0.8, found 0.4", 2},
       {"verbs", "expect volume sfx 1\n", "no sound service", 1},
       // Pixels.
       {"plain", "expect pixel 10 10 #202020\nexpect pixel 1270 710 #212121 1\n", nullptr},
-      {"plain", "expect pixel 10 10 #ffffff 8\n", "expected pixel (10, 10) #ffffff (± 8), found #202020", 1},
+      {"plain", "expect pixel 10 10 #ffffff 8\n",
+       "expected pixel (10, 10) #ffffff (± 8), found #202020", 1},
       {"gallery", "wait 0.5\nexpect screenshot gallery.png 64\n", nullptr},
       {"gallery", "tap Hide\nwait 0.4666\nexpect screenshot gallery.png 64\n",
        "pixels differ by up to", 3},
       // Files.
-      {"gallery", "expect no-file paintings/kucing.png\ncopy-in painting.png paintings/kucing.png\n"
-                  "expect file paintings/kucing.png\nexpect image paintings/kucing.png 30x40\n", nullptr},
+      {"gallery",
+       "expect no-file paintings/kucing.png\ncopy-in painting.png paintings/kucing.png\n"
+       "expect file paintings/kucing.png\nexpect image paintings/kucing.png 30x40\n",
+       nullptr},
       {"gallery", "expect file paintings/kucing.png\n", "paintings/kucing.png, found none", 1},
-      {"gallery", "copy-in painting.png paintings/kucing.png\nexpect no-file paintings/kucing.png\n",
+      {"gallery",
+       "copy-in painting.png paintings/kucing.png\nexpect no-file paintings/kucing.png\n",
        "found it is there", 2},
       {"gallery", "copy-in painting.png p.png\nexpect image p.png 300x400\n",
        "expected an image of 300x400", 2},
-      {"gallery", "copy-in broken.png p.png\nexpect image p.png 30x40\n", "expected an image of 30x40", 2},
+      {"gallery", "copy-in broken.png p.png\nexpect image p.png 30x40\n",
+       "expected an image of 30x40", 2},
       {"gallery", "copy-in missing.png p.png\n", "cannot copy", 1},
       // The app's life.
       {"gallery", "wait 0.5\nexpect running 0.4\nexpect quit 0.2\n", nullptr, 0, quitAfterOne},
       {"gallery", "wait 2\n", "the app quit", 1, quitAfterOne},
-      {"gallery", "expect running 2\n", "expected the app running for 2 seconds, found it quit after 1", 1,
-       quitAfterOne},
-      {"gallery", "key back\nexpect quit 0\nrestart\nexpect quit\n", "the app to quit within 5 seconds", 4,
+      {"gallery", "expect running 2\n",
+       "expected the app running for 2 seconds, found it quit after 1", 1, quitAfterOne},
+      {"gallery", "key back\nexpect quit 0\nrestart\nexpect quit\n",
+       "the app to quit within 5 seconds", 4,
        [](World& w) { w.CreateObject("Quitter").AddComponent<QuitAfter>().delay = 0; }},
       {"gallery", "frames 1\nexpect quit 0\n", nullptr, 0,
        [](World& w) { w.CreateObject("Quitter").AddComponent<QuitAfter>().delay = 0; }},
-      {"gallery", "expect quit 0.5\n", "expected the app to quit within 0.5 seconds, found it still running in scene gallery", 1},
+      {"gallery", "expect quit 0.5\n",
+       "expected the app to quit within 0.5 seconds, found it still running in scene gallery", 1},
       {"gallery", "expect quit 2\nexpect scene gallery\n", "the app has quit", 2, quitAfterOne},
       {"gallery", "expect quit 2\nrestart\nexpect scene gallery\nexpect running 2\n", nullptr, 0,
        quitAfterOne},
-      {"gallery", "set pref Stars 3\ntap \"Press Me\"\nrestart\nexpect pref Stars 3\nexpect pref Saved 1\n"
-                  "expect text Label \"Tekan\"\n", nullptr, 0,
-       [](World& w) { w.CreateObject("Keeper").AddComponent<SaveOnDestroy>(); }},
-      {"gallery", "tap \"Press Me\"\nrestart\nexpect text Label \"Syabas!\"\n", "found \"Tekan\"", 3},
+      {"gallery",
+       "set pref Stars 3\ntap \"Press Me\"\nrestart\nexpect pref Stars 3\nexpect pref Saved 1\n"
+       "expect text Label \"Tekan\"\n",
+       nullptr, 0, [](World& w) { w.CreateObject("Keeper").AddComponent<SaveOnDestroy>(); }},
+      {"gallery", "tap \"Press Me\"\nrestart\nexpect text Label \"Syabas!\"\n", "found \"Tekan\"",
+       3},
       {"gallery", "restart\n", "this run cannot start the app again", 1, {}, false},
       {"gallery", "set pref Stars 3\nkill\nexpect pref Stars 3\nexpect no-pref Saved\n", nullptr, 0,
        [](World& w) { w.CreateObject("Keeper").AddComponent<SaveOnDestroy>(); }},
@@ -280,7 +313,8 @@ TEST(ScriptVerbs, AFailedScreenshotWritesItsDiffBesideTheReference) {
   MakeInputs();
   std::error_code ec;
   fs::remove(InputDir() / "gallery-diff.png", ec);
-  const Outcome o = RunCase({"gallery", "tap Hide\nwait 0.4666\nexpect screenshot gallery.png\n", "differ", 3});
+  const Outcome o =
+      RunCase({"gallery", "tap Hide\nwait 0.4666\nexpect screenshot gallery.png\n", "differ", 3});
   ASSERT_EQ(o.result, R::Failed);
   SDL_Surface* diff = IMG_Load((InputDir() / "gallery-diff.png").c_str());
   ASSERT_NE(diff, nullptr) << o.message;
@@ -288,8 +322,10 @@ TEST(ScriptVerbs, AFailedScreenshotWritesItsDiffBesideTheReference) {
   // The hidden panel (top left) is marked red, what stayed is a faded copy of the frame.
   const auto rgb = [&](int x, int y) {
     Uint32 v = 0;
-    std::memcpy(&v, static_cast<const Uint8*>(diff->pixels) + y * diff->pitch + x * diff->format->BytesPerPixel,
-                diff->format->BytesPerPixel);
+    std::memcpy(
+        &v,
+        static_cast<const Uint8*>(diff->pixels) + y * diff->pitch + x * diff->format->BytesPerPixel,
+        diff->format->BytesPerPixel);
     Uint8 r = 0, g = 0, b = 0;
     SDL_GetRGB(v, diff->format, &r, &g, &b);
     return (Uint32{r} << 16) | (Uint32{g} << 8) | b;

@@ -23,7 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < 3; ++i) world.Step(1.0f / 60.0f);
   // For looking into a saved input by hand: whether it loaded, and why not.
   static const bool verbose = std::getenv("TAMAN_FUZZ_VERBOSE") != nullptr;
-  if (verbose)
-    std::fprintf(stderr, "%s\n", loaded ? "loaded" : world.scenes().lastError().c_str());
+  if (verbose) std::fprintf(stderr, "%s\n", loaded ? "loaded" : world.scenes().lastError().c_str());
   return 0;
 }

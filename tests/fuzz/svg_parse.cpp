@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
-  (void)taman::SvgRasterizer::Rasterize(
-      std::string_view(reinterpret_cast<const char*>(data), size), 64, 64, &error);
+  (void)taman::SvgRasterizer::Rasterize(std::string_view(reinterpret_cast<const char*>(data), size),
+                                        64, 64, &error);
   return 0;
 }

@@ -30,8 +30,8 @@ constexpr int kKillAfter = 150;  // reported answers before the kill
   auto record = LearningRecord::Open(dir / "record.db");
   if (!record->persistent() || prefs->GetInt("Total Star Collected") != kStars) ::_exit(3);
   for (int i = 0;; ++i) {
-    record->Add({"1", "huruf besar", "rumi:" + std::to_string(i), i % 3 != 0, i * 0.5,
-                 1'000'000 + i});
+    record->Add(
+        {"1", "huruf besar", "rumi:" + std::to_string(i), i % 3 != 0, i * 0.5, 1'000'000 + i});
     if (::write(reportFd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
   }
 }

@@ -30,8 +30,8 @@ TEST(Leitner, BoxRules) {
     int next;
   };
   const Case cases[] = {
-      {0, true, 1},  {0, false, 1}, {1, true, 2}, {1, false, 1}, {2, true, 3}, {2, false, 1},
-      {3, true, 4},  {3, false, 1}, {4, true, 5}, {4, false, 1}, {5, true, 5}, {5, false, 1},
+      {0, true, 1}, {0, false, 1}, {1, true, 2}, {1, false, 1}, {2, true, 3}, {2, false, 1},
+      {3, true, 4}, {3, false, 1}, {4, true, 5}, {4, false, 1}, {5, true, 5}, {5, false, 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(leitner::NextBox(c.box, c.firstTry), c.next)
@@ -183,14 +183,13 @@ TEST(LearningRecord, DamagedOrForeignFileIsMovedAsideAndAFreshOneStarted) {
     std::function<void(const fs::path&)> make;
   };
   const Case cases[] = {
-      {"not a database",
-       [](const fs::path& p) { std::ofstream(p) << std::string(5000, 'x'); }},
+      {"not a database", [](const fs::path& p) { std::ofstream(p) << std::string(5000, 'x'); }},
       {"another program's database",
        [](const fs::path& p) {
          sqlite3* db = nullptr;
          sqlite3_open(p.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('hi');",
-                      nullptr, nullptr, nullptr);
+         sqlite3_exec(db, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('hi');", nullptr,
+                      nullptr, nullptr);
          sqlite3_close(db);
        }},
       {"a record with a page torn out",
@@ -201,8 +200,8 @@ TEST(LearningRecord, DamagedOrForeignFileIsMovedAsideAndAFreshOneStarted) {
          }
          sqlite3* db = nullptr;
          sqlite3_open(p.c_str(), &db);
-         sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;",
-                      nullptr, nullptr, nullptr);
+         sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;", nullptr,
+                      nullptr, nullptr);
          sqlite3_close(db);
          // Page 2 onwards is the answers' tree; scribble over it.
          std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
@@ -224,7 +223,8 @@ TEST(LearningRecord, DamagedOrForeignFileIsMovedAsideAndAFreshOneStarted) {
     EXPECT_TRUE(record->Answers("1").empty());
     std::vector<fs::path> aside;
     for (const auto& e : fs::directory_iterator(dir.path()))
-      if (e.path().filename().string().starts_with("record.db.unreadable-")) aside.push_back(e.path());
+      if (e.path().filename().string().starts_with("record.db.unreadable-"))
+        aside.push_back(e.path());
     ASSERT_EQ(aside.size(), 1u) << notice;
     EXPECT_EQ(fs::file_size(aside[0]), before);
     EXPECT_TRUE(record->Add(A("1", "rumi:a", true)));

@@ -178,13 +178,16 @@ TEST(Practice, SimulatedChildWrongItemsComeBackAndKnownOnesRecede) {
     worstGap = std::max(worstGap, gap == 0 ? 99 : gap);
     if (gap >= 1 && gap <= 5) ++backWithinFive;
   }
-  std::printf("simulated answers: %zu, wrong: %d, wrong with five questions left that day: %d, "
-              "of which asked again within five: %d, worst gap: %d\n",
-              log.size(), wrong, wrong - lateInDay, backWithinFive, worstGap);
-  for (const auto& [gap, n] : gaps) std::printf("  came back after %d questions: %d times\n", gap, n);
-  std::printf("wrong with fewer than five questions left: %d; asked again in the first five of "
-              "the next day: %d (on the last day: %d)\n",
-              lateInDay, lateBackNextDay, lateOnLastDay);
+  std::printf(
+      "simulated answers: %zu, wrong: %d, wrong with five questions left that day: %d, "
+      "of which asked again within five: %d, worst gap: %d\n",
+      log.size(), wrong, wrong - lateInDay, backWithinFive, worstGap);
+  for (const auto& [gap, n] : gaps)
+    std::printf("  came back after %d questions: %d times\n", gap, n);
+  std::printf(
+      "wrong with fewer than five questions left: %d; asked again in the first five of "
+      "the next day: %d (on the last day: %d)\n",
+      lateInDay, lateBackNextDay, lateOnLastDay);
   EXPECT_EQ(lateBackNextDay, lateInDay - lateOnLastDay);
   EXPECT_GT(wrong - lateInDay, 10) << "the simulation should hold enough wrong answers";
   EXPECT_EQ(backWithinFive, wrong - lateInDay);
@@ -198,9 +201,8 @@ TEST(Practice, SimulatedChildWrongItemsComeBackAndKnownOnesRecede) {
     for (int d : days) (d < kDays / 2 ? firstHalf : secondHalf)++;
     std::string list;
     for (int d : days) list += " " + std::to_string(d);
-    std::printf("known %s asked on days%s (first ten days %d, last ten %d), box %d\n",
-                item.c_str(), list.c_str(), firstHalf, secondHalf,
-                record->Box("1", item).box);
+    std::printf("known %s asked on days%s (first ten days %d, last ten %d), box %d\n", item.c_str(),
+                list.c_str(), firstHalf, secondHalf, record->Box("1", item).box);
     ASSERT_GE(days.size(), 2u) << item;
     EXPECT_LT(secondHalf, firstHalf) << item;
     // The waits between its askings grow until it stays away for a week or more.
@@ -228,7 +230,8 @@ TEST(Practice, SimulatedChildWrongItemsComeBackAndKnownOnesRecede) {
   std::map<int, int> boxes;
   for (const std::string& item : items) ++boxes[record->Box("1", item).box];
   std::string histogram;
-  for (const auto& [box, n] : boxes) histogram += " box" + std::to_string(box) + "=" + std::to_string(n);
+  for (const auto& [box, n] : boxes)
+    histogram += " box" + std::to_string(box) + "=" + std::to_string(n);
   std::printf("boxes after the simulation:%s\n", histogram.c_str());
 }
 

@@ -109,7 +109,8 @@ TEST(KumpulHurufWords, TheShippedTablesSpellEveryJawiWordWithKnownLetters) {
     std::vector<std::string> skipped;
     std::string error;
     const auto words = KumpulHurufWords::FromTables(
-        kata, ReadText(assets.Resolve(std::string("content/") + KumpulHurufWords::Name(script) + ".tsv")),
+        kata,
+        ReadText(assets.Resolve(std::string("content/") + KumpulHurufWords::Name(script) + ".tsv")),
         script, 3, 6, &error, &skipped);
     EXPECT_EQ(error, "");
     EXPECT_GE(words.size(), 20u);
@@ -147,8 +148,8 @@ class Round : public LettersWorld {
 
   struct Clips {
     Clips() {
-      root = std::filesystem::temp_directory_path() /
-             ("letters-round-" + std::to_string(::getpid()));
+      root =
+          std::filesystem::temp_directory_path() / ("letters-round-" + std::to_string(::getpid()));
       for (const char* v : kVoices) {
         const auto dir = root / "audio/narration" / v;
         std::filesystem::create_directories(dir);
@@ -323,8 +324,7 @@ namespace taman::letterstest {
 namespace {
 
 // Recorded from this fixture at seed 11 before the rounds knew of the learning record.
-constexpr const char* kRoundsBefore =
-    "ikan ubi buku batu ikan buku ubi batu buku ubi ikan buku ";
+constexpr const char* kRoundsBefore = "ikan ubi buku batu ikan buku ubi batu buku ubi ikan buku ";
 
 TEST_F(Round, SwitchOffTheSeedReplaysTheRoundsItAlwaysPlayed) {
   std::string ids;

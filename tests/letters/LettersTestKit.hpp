@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/SceneFixture.hpp"
+#include "../support/TestWav.hpp"
 #include "letters/MiniGameKumpulHuruf.hpp"
 #include "platform/Assets.hpp"
 #include "platform/SceneObject.hpp"
@@ -22,8 +24,6 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Camera.hpp"
-#include "../support/SceneFixture.hpp"
-#include "../support/TestWav.hpp"
 
 namespace taman::letterstest {
 
@@ -38,8 +38,8 @@ inline void WriteWav(const std::filesystem::path& file) { test::WriteTestWav(fil
 
 // The generated clips, written once per test program into audio/ of a temporary root.
 inline const std::filesystem::path& ClipRoot() {
-  static const test::TestClipFolder folder("letters-clips-" + std::to_string(::getpid()), kClipNames,
-                                           0.25);
+  static const test::TestClipFolder folder("letters-clips-" + std::to_string(::getpid()),
+                                           kClipNames, 0.25);
   return folder.path();
 }
 

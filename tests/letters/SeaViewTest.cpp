@@ -22,8 +22,9 @@ const std::filesystem::path kScene = TAMAN_SOURCE_DIR "/assets/activities/kumpul
 // A quiet clip for every clip path the scene names.
 class SceneClips {
  public:
-  SceneClips() : root_(std::filesystem::temp_directory_path() /
-                       ("taman-letters-sea-" + std::to_string(::getpid()))) {
+  SceneClips()
+      : root_(std::filesystem::temp_directory_path() /
+              ("taman-letters-sea-" + std::to_string(::getpid()))) {
     std::ifstream in(kScene);
     std::ostringstream text;
     text << in.rdbuf();
@@ -53,7 +54,9 @@ constexpr Shape kShapes[] = {{1024, 768}, {1280, 720}, {2400, 1080}, {720, 1280}
 
 int Frames(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
 
-std::string Name(const Shape& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+std::string Name(const Shape& s) {
+  return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
 
 class SeaView : public ::testing::Test {
  protected:

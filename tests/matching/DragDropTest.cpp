@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "MatchingTestKit.hpp"
 #include "matching/DragDropMatchingItem.hpp"
 #include "matching/FollowTarget.hpp"
-#include "MatchingTestKit.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "rewards/StarManager.hpp"
@@ -178,7 +178,8 @@ TEST_F(DragDropTest, PressesOnAnythingButAFreeCardStartNothing) {
     Open("dragdrop");
     Press(ScreenOf(c.at));
     EXPECT_FALSE(board->startDraging);
-    EXPECT_EQ(board->currentMatchingItem.get(), c.becomesCurrent ? &Obj(c.becomesCurrent) : nullptr);
+    EXPECT_EQ(board->currentMatchingItem.get(),
+              c.becomesCurrent ? &Obj(c.becomesCurrent) : nullptr);
     MoveTo(ScreenOf(Vector3(-4, 0, 0)), 4);  // over a card, still nothing to carry
     EXPECT_FALSE(board->startDraging);
     Release();

@@ -124,9 +124,8 @@ TEST_F(LineMatchingTest, EachGameFillsRowsAndCardsFromTheDrawnPairs) {
        [](SceneObject& label) { return label.GetComponent<WorldText>()->text; },
        [](LineMatchingBoard& b, int k) {
          const auto& q = static_cast<MiniGamePadankanPerkataan&>(b).sampleQuestions[k];
-         return std::make_pair(q.svgArabWord->path().filename().string() + " " +
-                                   q.audioAlphabet->name(),
-                               q.arabWord);
+         return std::make_pair(
+             q.svgArabWord->path().filename().string() + " " + q.audioAlphabet->name(), q.arabWord);
        }},
       {"rumijawi", [](SceneObject& row) { return row.child(1)->GetComponent<WorldText>()->text; },
        picture,

@@ -159,9 +159,9 @@ TEST_F(MatchingLearningTest, DragAndDropRecordsTheWordOfEachCard) {
     auto* renderer = source->GetComponent<VectorRenderer>();
     if (!renderer) renderer = &source->AddComponent<VectorRenderer>();
     std::string error;
-    renderer->picture = VectorPicture::Parse(
-        "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>",
-        std::string("pictures/words/") + words[id] + ".svg", &error);
+    renderer->picture =
+        VectorPicture::Parse("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>",
+                             std::string("pictures/words/") + words[id] + ".svg", &error);
   }
   w.Step(kDt);
   for (int id : {2, 0, 1}) {

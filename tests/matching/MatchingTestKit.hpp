@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "../support/SceneFixture.hpp"
+#include "../support/TestWav.hpp"
 #include "matching/MatchingItem.hpp"
 #include "platform/Assets.hpp"
 #include "platform/PreferenceStore.hpp"
@@ -22,8 +24,6 @@
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Camera.hpp"
-#include "../support/SceneFixture.hpp"
-#include "../support/TestWav.hpp"
 
 namespace taman::matchtest {
 

@@ -27,8 +27,8 @@ TEST_F(SceneCheckTest, FaultyScenesAreRefusedWithTheirFileAndPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    EXPECT_FALSE(w.scenes().LoadFile(std::string(TAMAN_TEST_DIR "/matching/scenes/") + c.file,
-                                     "faulty"));
+    EXPECT_FALSE(
+        w.scenes().LoadFile(std::string(TAMAN_TEST_DIR "/matching/scenes/") + c.file, "faulty"));
     const std::string error = w.scenes().lastError();
     EXPECT_NE(error.find(c.file), std::string::npos) << error;
     EXPECT_NE(error.find(c.path), std::string::npos) << error;

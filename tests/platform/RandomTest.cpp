@@ -16,8 +16,8 @@ TEST(Random, WholeNumbersCoverTheRangeWithoutItsEnd) {
     int a, b;
     std::set<int> seen;  // what 2000 draws must give, exactly
   } cases[] = {
-      {0, 1, {0}},       {0, 3, {0, 1, 2}}, {-2, 2, {-2, -1, 0, 1}},
-      {5, 5, {5}},       {5, 3, {5}},  // empty ranges give a
+      {0, 1, {0}}, {0, 3, {0, 1, 2}}, {-2, 2, {-2, -1, 0, 1}},
+      {5, 5, {5}}, {5, 3, {5}},  // empty ranges give a
   };
   Random r(42);
   for (const auto& c : cases) {

@@ -74,7 +74,8 @@ TEST_F(RoutineTest, RoutinesOfOneComponentRunSideBySide) {
   runner.StartRoutine(runner.Waits(0.5, "a"));
   runner.StartRoutine(runner.Waits(0.25, "b"));
   Frames(30);
-  EXPECT_EQ(runner.trace, (std::vector<std::string>{"a:begin@0", "b:begin@0", "b:end@15", "a:end@30"}));
+  EXPECT_EQ(runner.trace,
+            (std::vector<std::string>{"a:begin@0", "b:begin@0", "b:end@15", "a:end@30"}));
 }
 
 TEST_F(RoutineTest, AwaitingAChildResumesTheParentWhenItEnds) {

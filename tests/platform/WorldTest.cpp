@@ -107,8 +107,10 @@ TEST_F(WorldTest, EulerRoundTripsForTheAnglesTheAppUses) {
     Vector3 in;
     Vector3 out;
   };
-  const Case cases[] = {{{0, 0, 45}, {0, 0, 45}},       {{0, 0, -90}, {0, 0, 270}},
-                        {{-180, 0, -30}, {0, 180, 150}}, {{0, 0, 90}, {0, 0, 90}}};
+  const Case cases[] = {{{0, 0, 45}, {0, 0, 45}},
+                        {{0, 0, -90}, {0, 0, 270}},
+                        {{-180, 0, -30}, {0, 180, 150}},
+                        {{0, 0, 90}, {0, 0, 90}}};
   for (const Case& c : cases) {
     Quaternion q = Quaternion::Euler(c.in);
     // The same rotation: compare what it does to two axes rather than the angle triple.
@@ -185,10 +187,10 @@ TEST_F(WorldTest, WhatIsQueuedForDestructionMayGoFirstWithItsParentOrTheWorld) {
   world.Destroy(lone);
   world.DestroyImmediate(parent);
   world.Step(kDt);
-  EXPECT_EQ(journal(), (std::vector<std::string>{"child.Awake", "child.OnEnable", "lone.Awake",
-                                                 "lone.OnEnable", "child.OnDisable",
-                                                 "child.OnDestroy", "lone.Start",
-                                                 "lone.OnDisable", "lone.OnDestroy"}));
+  EXPECT_EQ(journal(),
+            (std::vector<std::string>{"child.Awake", "child.OnEnable", "lone.Awake",
+                                      "lone.OnEnable", "child.OnDisable", "child.OnDestroy",
+                                      "lone.Start", "lone.OnDisable", "lone.OnDestroy"}));
   {
     World short_lived;
     SceneObject& p = short_lived.CreateObject("p");

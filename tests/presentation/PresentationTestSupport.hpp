@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "../support/SceneFixture.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/scene/SceneManager.hpp"
-#include "../support/SceneFixture.hpp"
 
 namespace taman::presentationtest {
 

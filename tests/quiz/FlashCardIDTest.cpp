@@ -135,8 +135,7 @@ TEST_F(AnswerTest, EveryWrongTapCountsAndSaysTryAgain) {
   EXPECT_EQ(CountLog(w, "Betul"), 0);
   const auto tries = watch->ClipsNamed("cuba_lagi");
   ASSERT_EQ(tries.size(), 4u);
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(tries[static_cast<std::size_t>(i)].position, place);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tries[static_cast<std::size_t>(i)].position, place);
   EXPECT_TRUE(wrong->GetComponent<FlashCardID>()->flagClick);
   EXPECT_EQ(quiz->totalCorrectAnswer, 0);
   EXPECT_EQ(quiz->totalCurrentQuestion, 1);

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/SceneFixture.hpp"
+#include "../support/TestWav.hpp"
 #include "platform/Assets.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/SceneObject.hpp"
@@ -25,8 +27,6 @@
 #include "platform/ui/Text.hpp"
 #include "quiz/FlashCardID.hpp"
 #include "quiz/GameManagerSiapaSaya.hpp"
-#include "../support/SceneFixture.hpp"
-#include "../support/TestWav.hpp"
 
 namespace taman::quiztest {
 

@@ -15,14 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/SceneFixture.hpp"
+#include "../support/TestWav.hpp"
 #include "platform/Assets.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/audio/SoundSource.hpp"
 #include "platform/scene/SceneManager.hpp"
-#include "../support/SceneFixture.hpp"
-#include "../support/TestWav.hpp"
 
 namespace taman::rewardstest {
 
@@ -37,8 +37,8 @@ inline void WriteWav(const std::filesystem::path& file) { test::WriteTestWav(fil
 
 // The generated clips, written once per test program into audio/ of a temporary root.
 inline const std::filesystem::path& ClipRoot() {
-  static const test::TestClipFolder folder("rewards-clips-" + std::to_string(::getpid()), kClipNames,
-                                           0.25);
+  static const test::TestClipFolder folder("rewards-clips-" + std::to_string(::getpid()),
+                                           kClipNames, 0.25);
   return folder.path();
 }
 

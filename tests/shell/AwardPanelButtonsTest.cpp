@@ -88,7 +88,8 @@ class AwardPanelButtons : public ::testing::TestWithParam<AwardScene> {
     for (const auto& root : w.roots())
       if (root->name() == "TempAudio" && root->life().Alive())
         if (auto* source = root->GetComponent<SoundSource>())
-          if (source->isPlaying() && source->clip && source->clip->name().find("pop") != std::string::npos)
+          if (source->isPlaying() && source->clip &&
+              source->clip->name().find("pop") != std::string::npos)
             return true;
     return false;
   }

@@ -21,10 +21,9 @@ TEST(ParentGateWords, NumbersAreWrittenInMalay) {
   const struct {
     int n;
     const char* words;
-  } cases[] = {{0, "sifar"},      {1, "satu"},           {7, "tujuh"},
-               {9, "sembilan"},   {10, "sepuluh"},       {11, "sebelas"},
-               {12, "dua belas"}, {19, "sembilan belas"}, {20, "dua puluh"},
-               {-1, ""},          {21, ""}};
+  } cases[] = {{0, "sifar"},      {1, "satu"},     {7, "tujuh"},      {9, "sembilan"},
+               {10, "sepuluh"},   {11, "sebelas"}, {12, "dua belas"}, {19, "sembilan belas"},
+               {20, "dua puluh"}, {-1, ""},        {21, ""}};
   for (const auto& c : cases) EXPECT_EQ(gate::NumberInWords(c.n), c.words) << c.n;
   EXPECT_EQ((gate::Sum{7, 5}.words()), "tujuh tambah lima");
 }

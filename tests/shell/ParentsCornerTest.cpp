@@ -86,7 +86,7 @@ TEST_F(Corner, NamesAreRefusedOnScreenAndAGoodOneAddsAChild) {
     std::string name;
     bool added;
   };
-  const Case cases[] = {{"", false}, {"   ", false}, {std::string(21, 'a'), false},
+  const Case cases[] = {{"", false},      {"   ", false},    {std::string(21, 'a'), false},
                         {"Aminah", true}, {"aminah", false}, {std::string(20, 'b'), true}};
   std::size_t children = session.profiles().size();
   for (const Case& c : cases) {
@@ -154,7 +154,8 @@ TEST_F(Corner, ARemoveAsksFirstAndTheLastChildStays) {
 }
 
 TEST_F(Corner, TheExportGoesToTheDocumentsFolderAndSaysWhere) {
-  const fs::path docs = fs::temp_directory_path() / ("taman-corner-docs-" + std::to_string(getpid()));
+  const fs::path docs =
+      fs::temp_directory_path() / ("taman-corner-docs-" + std::to_string(getpid()));
   fs::remove_all(docs);
   ASSERT_EQ(setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1), 0);
   ASSERT_TRUE(session.profiles().Rename(1, "Siti, \"Comel\"").ok);

@@ -86,7 +86,8 @@ TEST_F(ProfileSession, AStarEarnedByOneChildIsNotInAnothersWallet) {
   Load("home");
   EXPECT_EQ(Wallet(), 0) << "Ali's wallet holds the first child's stars";
   EXPECT_FALSE(w.prefs().HasKey(kVoiceActor.name));
-  EXPECT_EQ(PaintingStore::Shared().folder(), dir_ / "children" / std::to_string(ali) / "paintings");
+  EXPECT_EQ(PaintingStore::Shared().folder(),
+            dir_ / "children" / std::to_string(ali) / "paintings");
   StarManager::Instance()->IncreaseStar(1);
 
   ASSERT_TRUE(session->Switch(w, 1));

@@ -45,7 +45,7 @@ TEST(ProfileNames, AreCheckedAsAParentTypesThem) {
       {"A", "A", true},
       {"", "", false},
       {"   \t ", "", false},
-      {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst", true},    // 20
+      {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst", true},     // 20
       {"abcdefghijklmnopqrstu", "abcdefghijklmnopqrstu", false},  // 21
       // Characters, not bytes: 20 Jawi letters are 40 bytes and fit; 21 do not.
       {"\u0639\u0627\u0626\u0634\u0629\u0639\u0627\u0626\u0634\u0629\u0639\u0627\u0626\u0634\u0629"
@@ -75,8 +75,8 @@ TEST(ProfileNames, AreCheckedAsAParentTypesThem) {
 TEST(ProfileAvatars, EveryChoiceIsAPictureTheAppShips) {
   ASSERT_FALSE(Profiles::AvatarChoices().empty());
   for (const auto& avatar : Profiles::AvatarChoices())
-    EXPECT_TRUE(fs::is_regular_file(fs::path(TAMAN_SOURCE_DIR "/assets") /
-                                    Profiles::PicturePath(avatar)))
+    EXPECT_TRUE(
+        fs::is_regular_file(fs::path(TAMAN_SOURCE_DIR "/assets") / Profiles::PicturePath(avatar)))
         << avatar;
 }
 

@@ -62,8 +62,8 @@ class ProgressViewDrawn : public ShippedWorld {
     return *view;
   }
   Color TileColour(std::string_view set, std::string_view item) {
-    SceneObject* tile =
-        FindAny(w, "Canvas/Kemajuan/Progress/Content/" + std::string(set) + "/" + std::string(item));
+    SceneObject* tile = FindAny(
+        w, "Canvas/Kemajuan/Progress/Content/" + std::string(set) + "/" + std::string(item));
     EXPECT_NE(tile, nullptr) << set << "/" << item;
     return tile ? tile->GetComponent<Image>()->color : Color::Clear();
   }
@@ -104,9 +104,13 @@ TEST_F(ProgressViewDrawn, TilesFollowTheBoxesAndBarsTheMinutesOfEachDay) {
   EXPECT_EQ(TextOf("Chart/Minutes0"), "0");
   EXPECT_EQ(TextOf("Chart/Date13"), Today(w).substr(8, 2));
   const float tall = FindAny(w, "Canvas/Kemajuan/Progress/Content/Chart/Day13")
-                         ->GetComponent<RectTransform>()->sizeDelta().y;
+                         ->GetComponent<RectTransform>()
+                         ->sizeDelta()
+                         .y;
   const float low = FindAny(w, "Canvas/Kemajuan/Progress/Content/Chart/Day10")
-                        ->GetComponent<RectTransform>()->sizeDelta().y;
+                        ->GetComponent<RectTransform>()
+                        ->sizeDelta()
+                        .y;
   EXPECT_GT(tall, low);
 
   // The other child: their colour only.

@@ -156,8 +156,8 @@ class RootWatch : public Component {
       seen_.emplace_back(o);
       if (o->name() == "TempAudio") {
         auto* source = o->GetComponent<SoundSource>();
-        clips.push_back({now, source && source->clip ? source->clip->name() : silent_,
-                         o->position()});
+        clips.push_back(
+            {now, source && source->clip ? source->clip->name() : silent_, o->position()});
       } else if (o->name().starts_with("PE_")) {
         bursts.push_back({now, o->name(), o->position()});
         live_.push_back({Ref<SceneObject>(o), o->name(), o->position()});

@@ -16,8 +16,8 @@ class TempDir {
   explicit TempDir(const std::string& prefix = "taman-test") {
     static int counter = 0;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = prefix + "-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(++counter) + "-" + (info ? info->name() : "x");
+    std::string name = prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) +
+                       "-" + (info ? info->name() : "x");
     for (char& c : name)
       if (c == '/') c = '_';
     path_ = std::filesystem::temp_directory_path() / name;

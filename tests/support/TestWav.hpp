@@ -73,7 +73,8 @@ class TestClipFolder {
   [[nodiscard]] const std::filesystem::path& path() const noexcept { return dir_; }
 
  private:
-  // One folder, also for a parameterised test's name ("Case/3"), so that removing it leaves nothing.
+  // One folder, also for a parameterised test's name ("Case/3"), so that removing it leaves
+  // nothing.
   static std::filesystem::path FolderFor(std::string name) {
     for (char& c : name)
       if (c == '/' || c == '\\') c = '_';

@@ -114,9 +114,9 @@ std::vector<std::string> CheckPage(const PageDescription& page) {
       for (std::size_t k = 0; k + 1 < stroke.size() && !near; ++k) {
         const Vector2 a = stroke[k], ab = stroke[k + 1] - a;
         const float len2 = ab.x * ab.x + ab.y * ab.y;
-        const float t = len2 > 0 ? std::clamp(((n.x - a.x) * ab.x + (n.y - a.y) * ab.y) / len2,
-                                              0.0f, 1.0f)
-                                 : 0.0f;
+        const float t =
+            len2 > 0 ? std::clamp(((n.x - a.x) * ab.x + (n.y - a.y) * ab.y) / len2, 0.0f, 1.0f)
+                     : 0.0f;
         near = (n - (a + ab * t)).Length() < 0.45f * size;
       }
       if (near) fault(name + " lies on stroke " + std::to_string(j + 1) + " or its badge");
@@ -171,7 +171,8 @@ void WriteGuide(const PageDescription& page, nlohmann::ordered_json& pageJson) {
   Json strokes = Json::array();
   for (const auto& stroke : guide.strokes) {
     Json points = Json::array();
-    for (const Vector2& p : stroke) points.push_back(Json::array({std::lround(p.x), std::lround(p.y)}));
+    for (const Vector2& p : stroke)
+      points.push_back(Json::array({std::lround(p.x), std::lround(p.y)}));
     strokes.push_back(std::move(points));
   }
   g["strokes"] = std::move(strokes);

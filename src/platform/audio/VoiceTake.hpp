@@ -16,9 +16,9 @@ struct TakeShaping {
   // at the last; never below `floor`, so room noise alone is not taken for speech.
   float relativeThreshold = 0.1f;
   float floor = 0.01f;
-  double keepSeconds = 0.015;    // kept before the first and after the last speech window
-  float targetPeak = 0.7f;       // about -3 dB below full scale
-  float largestGain = 40.0f;     // a whisper is raised, pure hiss is not turned into a roar
+  double keepSeconds = 0.015;  // kept before the first and after the last speech window
+  float targetPeak = 0.7f;     // about -3 dB below full scale
+  float largestGain = 40.0f;   // a whisper is raised, pure hiss is not turned into a roar
 };
 
 // The part of `samples` (mono, `rate` Hz) that holds speech, with the margins of `shaping`.

@@ -26,7 +26,7 @@ class CameraSizeHandler : public Component {
   int bottom = 0;
   int right = 0;
   int top = 0;
-  float padding = 0;  // world units kept clear around the page
+  float padding = 0;     // world units kept clear around the page
   Ref<Canvas> uiCanvas;  // whose layout the offsets are measured in; none: screen pixels
 
   static void Describe(TypeBuilder<CameraSizeHandler>& t);

@@ -211,8 +211,9 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
     const std::size_t firstTile = nextTile;
     for (; nextTile < tiles_.size() && tiles_[nextTile] / tilesX_ == band; ++nextTile) {
       const int index = tiles_[nextTile];
-      const IntRect tile = IntRect{(index % tilesX_) * kTile, band * kTile, kTile, kTile}
-                               .Intersected(paint.bounds());
+      const IntRect tile =
+          IntRect{(index % tilesX_) * kTile, band * kTile, kTile, kTile}.Intersected(
+              paint.bounds());
       // A tile wholly inside the area, all of it exactly the seed's colour, is one colour
       // before and after: the history is told so and need not read it.
       if (tileArea_[index] == std::uint32_t(tile.w * tile.h) && !tileInexact_[index])

@@ -35,14 +35,14 @@ class FloodFill {
   int width_ = 0, height_ = 0, tilesX_ = 0;
   std::vector<std::uint8_t> marks_;  // 1 area, 2 edge beneath paint or line rim
   std::vector<Segment> stack_;
-  std::vector<std::uint32_t> edge_;  // pixel indices next to the area that are not in it
-  std::vector<std::uint32_t> rim_;   // the partly covered ones among them
-  std::vector<std::uint32_t> ring_;  // every pixel marked 2
+  std::vector<std::uint32_t> edge_;        // pixel indices next to the area that are not in it
+  std::vector<std::uint32_t> rim_;         // the partly covered ones among them
+  std::vector<std::uint32_t> ring_;        // every pixel marked 2
   std::vector<std::uint32_t> ringByBand_;  // the same, by band of tile rows
   std::vector<std::uint32_t> ringStart_;   // where each band starts in ringByBand_
-  std::vector<Segment> runs_;        // the area's rows, dy unused
+  std::vector<Segment> runs_;              // the area's rows, dy unused
   std::vector<std::uint8_t> tileMarked_;
-  std::vector<std::uint32_t> tileArea_;   // area pixels in each touched tile
+  std::vector<std::uint32_t> tileArea_;    // area pixels in each touched tile
   std::vector<std::uint8_t> tileInexact_;  // 1: some of a tile's area is only near the seed
   std::vector<int> tiles_;
   std::size_t areaPixels_ = 0;

@@ -38,7 +38,7 @@ class KeptPaintings {
   struct Saved {
     std::filesystem::path picture;
     std::vector<std::filesystem::path> dropped;  // pictures removed to keep `keep`
-    std::string warning;  // the picture is saved, but it cannot be opened again: why
+    std::string warning;     // the picture is saved, but it cannot be opened again: why
     bool unchanged = false;  // the newest kept one is this painting already: nothing written
   };
   // Saves `job`'s painting as of `now`; nullopt with `error` (naming the folder) when the picture

@@ -88,11 +88,10 @@ std::shared_ptr<PageDescription> PageDescription::FromJson(const Json& j,
       if (!text(file)) {
         ok = false;
       } else if (!StaysInFolder(file)) {
-        return fail("page setting '" + key + "' must name a file inside the paintings folder, not " +
-                    v.dump());
+        return fail("page setting '" + key +
+                    "' must name a file inside the paintings folder, not " + v.dump());
       }
-    }
-    else if (key == "outline")
+    } else if (key == "outline")
       ok = text(outlinePath);
     else if (key == "outlineIcon")
       ok = text(iconPath);

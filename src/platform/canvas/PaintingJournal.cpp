@@ -181,7 +181,8 @@ bool PaintingJournal::OpenLocked(std::string* error) {
   if (fd_ >= 0) return true;
   std::error_code ec;
   const bool existed = std::filesystem::exists(file_, ec);
-  if (!existed && file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  if (!existed && file_.has_parent_path())
+    std::filesystem::create_directories(file_.parent_path(), ec);
   fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     if (error) *error = Errno("cannot open", file_);
@@ -227,8 +228,8 @@ std::uint64_t PaintingJournal::Append(const PixelImage& paint, const std::vector
   for (IntRect r : rects) {
     r = r.Intersected(paint.bounds());
     if (r.empty()) continue;
-    w.insert(w.end(), {std::uint32_t(r.x), std::uint32_t(r.y), std::uint32_t(r.w),
-                       std::uint32_t(r.h), 0});
+    w.insert(w.end(),
+             {std::uint32_t(r.x), std::uint32_t(r.y), std::uint32_t(r.w), std::uint32_t(r.h), 0});
     const std::size_t lengthAt = w.size() - 1;
     EncodeRect(paint, r, w);
     w[lengthAt] = std::uint32_t(w.size() - lengthAt - 1);
@@ -302,9 +303,8 @@ int PaintingJournal::Replay(PixelImage& paint, std::string* error) {
     }
     if (stopped) {
       if (error)
-        *error = file_.string() + ": record " + std::to_string(seq) +
-                 " does not fit a page of " + std::to_string(paint.width()) + "x" +
-                 std::to_string(paint.height());
+        *error = file_.string() + ": record " + std::to_string(seq) + " does not fit a page of " +
+                 std::to_string(paint.width()) + "x" + std::to_string(paint.height());
       return;
     }
     ++applied;

@@ -116,8 +116,7 @@ PixelImage PaintingStore::Picture(const Job& job) {
   return out;
 }
 
-bool PaintingStore::Export(const Job& job, const std::filesystem::path& file,
-                           std::string* error) {
+bool PaintingStore::Export(const Job& job, const std::filesystem::path& file, std::string* error) {
   if (!job.paint || job.paint->empty()) {
     if (error) *error = "nothing to save as " + file.string();
     return false;
@@ -216,8 +215,8 @@ PaintingStore::Reopened PaintingStore::Reopen(const std::filesystem::path& paint
     if (image->width() != width || image->height() != height) {
       if (error)
         *error = painting.string() + ": saved at " + std::to_string(image->width()) + "x" +
-                 std::to_string(image->height()) + ", the page is " + std::to_string(width) +
-                 "x" + std::to_string(height);
+                 std::to_string(image->height()) + ", the page is " + std::to_string(width) + "x" +
+                 std::to_string(height);
       return {};
     }
   }
@@ -244,8 +243,8 @@ std::shared_ptr<PaintingJournal> PaintingStore::JournalOf(const std::filesystem:
   return journal;
 }
 
-std::uint64_t PaintingStore::Journal(const std::filesystem::path& painting,
-                                     const PixelImage& paint, const std::vector<IntRect>& rects) {
+std::uint64_t PaintingStore::Journal(const std::filesystem::path& painting, const PixelImage& paint,
+                                     const std::vector<IntRect>& rects) {
   const std::shared_ptr<PaintingJournal> journal = JournalOf(painting);
   if (!rects.empty()) {
     std::string error;

@@ -4,8 +4,9 @@
 // painting run on one worker thread from a copy of the pixels, so the frame never waits for the
 // encoder; a newer save of the same painting replaces one still waiting. Until a save is on disk,
 // each change is also kept in the painting's journal (see PaintingJournal), appended before the
-// frame goes on and flushed to the disk right after, so a kill loses nothing that was finished. Loading a painting first
-// lets pending saves finish, then replays its journal, so it always reads the newest picture.
+// frame goes on and flushed to the disk right after, so a kill loses nothing that was finished.
+// Loading a painting first lets pending saves finish, then replays its journal, so it always reads
+// the newest picture.
 //
 // The folder is process-wide: $XDG_DATA_HOME/taman/paintings (or ~/.local/share/...) unless the
 // app or a test sets another.

@@ -95,7 +95,8 @@ PathFollowResult FollowPath(const std::vector<Vector2>& path, const std::vector<
   // Walk the line along the path: each point is matched only a little way behind or ahead of
   // where the walk has got to, so a loop drawn the wrong way round or a stroke that doubles back
   // does not count as going along it.
-  const auto ahead = static_cast<std::ptrdiff_t>(std::ceil(std::max(3 * tol, 0.1f * g.length) / step));
+  const auto ahead =
+      static_cast<std::ptrdiff_t>(std::ceil(std::max(3 * tol, 0.1f * g.length) / step));
   const auto behind = static_cast<std::ptrdiff_t>(std::ceil(2 * tol / step));
   std::vector<char> covered(n, 0);
   std::ptrdiff_t at = 0;

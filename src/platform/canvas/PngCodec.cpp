@@ -82,18 +82,18 @@ std::vector<std::uint8_t> PngCodec::Encode(const PixelImage& image, Channels cha
     header[i] = std::uint8_t(w >> (24 - 8 * i));
     header[4 + i] = std::uint8_t(h >> (24 - 8 * i));
   }
-  header[8] = 8;                 // bits per channel
-  header[9] = rgb ? 2 : 6;       // colour type: RGB or RGBA
-  header[10] = header[11] = 0;   // deflate, adaptive filters
-  header[12] = 0;                // not interlaced
+  header[8] = 8;                // bits per channel
+  header[9] = rgb ? 2 : 6;      // colour type: RGB or RGBA
+  header[10] = header[11] = 0;  // deflate, adaptive filters
+  header[12] = 0;               // not interlaced
   PutChunk(out, "IHDR", header, sizeof header);
   PutChunk(out, "IDAT", packed.data(), packedSize);
   PutChunk(out, "IEND", nullptr, 0);
   return out;
 }
 
-std::optional<PixelImage> PngCodec::Decode(std::span<const std::uint8_t> bytes,
-                                           std::string* error, int maxWidth, int maxHeight) {
+std::optional<PixelImage> PngCodec::Decode(std::span<const std::uint8_t> bytes, std::string* error,
+                                           int maxWidth, int maxHeight) {
   png_image img{};
   img.version = PNG_IMAGE_VERSION;
   auto fail = [&](const char* fallback) -> std::optional<PixelImage> {
@@ -124,8 +124,8 @@ std::optional<PixelImage> PngCodec::Decode(std::span<const std::uint8_t> bytes,
   return image;
 }
 
-std::optional<PixelImage> PngCodec::ReadFile(const std::filesystem::path& file,
-                                             std::string* error, int maxWidth, int maxHeight) {
+std::optional<PixelImage> PngCodec::ReadFile(const std::filesystem::path& file, std::string* error,
+                                             int maxWidth, int maxHeight) {
   std::error_code ec;
   // A folder opens as a stream, then throws on reading.
   if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {

@@ -27,8 +27,7 @@ class PngCodec {
   // when it is wider than `maxWidth` or taller than `maxHeight` (told from the header, before any
   // pixel memory is taken: a 150-byte file may declare 16384 x 16384).
   [[nodiscard]] static std::optional<PixelImage> Decode(std::span<const std::uint8_t> bytes,
-                                                        std::string* error,
-                                                        int maxWidth = kMaxSide,
+                                                        std::string* error, int maxWidth = kMaxSide,
                                                         int maxHeight = kMaxSide);
   [[nodiscard]] static std::optional<PixelImage> ReadFile(const std::filesystem::path& file,
                                                           std::string* error,

@@ -28,9 +28,9 @@ std::optional<PixelImage> SvgRasterizer::Rasterize(std::string_view svg, int wid
   // cairo's stride for ARGB32), and they are turned into RGBA in place: no second picture-sized
   // buffer at any time.
   PixelImage image(width, height);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(image.data()), CAIRO_FORMAT_ARGB32, width, height,
-      width * 4);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.data()),
+                                          CAIRO_FORMAT_ARGB32, width, height, width * 4);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     g_object_unref(handle);

@@ -76,8 +76,8 @@ ArrowAt AlongStroke(const std::vector<Vector2>& stroke, float distance) {
 namespace {
 
 std::string SvgOpen(int width, int height) {
-  return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(width) +
-         "' height='" + std::to_string(height) + "' viewBox='0 0 " + std::to_string(width) + " " +
+  return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(width) + "' height='" +
+         std::to_string(height) + "' viewBox='0 0 " + std::to_string(width) + " " +
          std::to_string(height) + "'>";
 }
 
@@ -126,7 +126,7 @@ std::vector<Vector2> TracingGuide::ArrowCentres() const {
 std::vector<Vector2> TracingGuide::NumberPlaces(int width, int height) const {
   const float badge = badgeRadius() / 0.6f;
   const float labelSize = numberSize();
-  const float reach = badge * 1.75f;  // from the start point to the number's centre
+  const float reach = badge * 1.75f;            // from the start point to the number's centre
   std::vector<Vector2> taken = ArrowCentres();  // what a number must not sit on
   for (const auto& stroke : strokes)
     if (!stroke.empty()) taken.push_back(stroke.front());
@@ -253,8 +253,9 @@ bool TracingGuide::FromJson(const Json& j, TracingGuide& out, std::string* error
     } else if (key == "dotSpacing" || key == "dotRadius" || key == "letterScale") {
       if (!v.is_number() || v.get<float>() <= 0)
         return fail("\"" + key + "\" is a positive number");
-      (key == "dotSpacing" ? g.dotSpacing : key == "dotRadius" ? g.dotRadius : g.letterScale) =
-          v.get<float>();
+      (key == "dotSpacing"  ? g.dotSpacing
+       : key == "dotRadius" ? g.dotRadius
+                            : g.letterScale) = v.get<float>();
     } else if (key == "letterOffset") {
       if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         return fail("\"letterOffset\" is [x, y]");

@@ -55,7 +55,9 @@ class TracingGuide {
   [[nodiscard]] std::vector<Vector2> ArrowCentres() const;
   [[nodiscard]] float numberSize() const noexcept { return badgeRadius() / 0.6f * 1.6f; }
   // The radius of a stroke's start badge, in page pixels.
-  [[nodiscard]] float badgeRadius() const noexcept { return std::max(14.0f, dotRadius * 3.2f) * 0.6f; }
+  [[nodiscard]] float badgeRadius() const noexcept {
+    return std::max(14.0f, dotRadius * 3.2f) * 0.6f;
+  }
   [[nodiscard]] bool isDone(std::size_t stroke) const noexcept {
     return stroke < done.size() && done[stroke];
   }

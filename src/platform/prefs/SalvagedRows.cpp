@@ -17,7 +17,8 @@ struct ScratchCopy {
   fs::path path;
   ~ScratchCopy() {
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path.string() + suffix, ec);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      fs::remove(path.string() + suffix, ec);
   }
 };
 

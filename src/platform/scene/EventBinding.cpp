@@ -23,7 +23,8 @@ BoundCall BindObjectOperation(SceneObject& target, const std::string& op, const 
   if (args) {
     if (!args->is_array() || args->size() != 1) ctx.Fail("[true] or [false]", *args);
     bool value = true;
-    detail::ReadArgument(*args, 0, ctx, [&](const Json& j) { FieldCodec<bool>::Read(j, value, ctx); });
+    detail::ReadArgument(*args, 0, ctx,
+                         [&](const Json& j) { FieldCodec<bool>::Read(j, value, ctx); });
     return [ref, value](std::span<const EventValue>) {
       if (ref) ref->SetActive(value);
     };
@@ -125,8 +126,9 @@ void FieldCodec<EventList>::Read(const Json& j, EventList& v, LoadContext& ctx) 
       continue;
     }
     if (!chosen)
-      ctx.Fail(wanted.empty() ? "a component of '" + target->name() + "' with operation '" + op + "'"
-                              : "a " + wanted + " component on '" + target->name() + "'",
+      ctx.Fail(wanted.empty()
+                   ? "a component of '" + target->name() + "' with operation '" + op + "'"
+                   : "a " + wanted + " component on '" + target->name() + "'",
                b);
     if (chosenType->FindOperations(op).empty()) {
       std::string known;

@@ -1,6 +1,6 @@
-// TweenSettings: what one tween animates (move, scale, rotate, fade, punch), how its progress is shaped
-// (easing) and how it repeats. Scene tweens (TweenAnimation) and code tweens (TweenSystem::MoveTo
-// and friends) share it, so both follow the same timing rules.
+// TweenSettings: what one tween animates (move, scale, rotate, fade, punch), how its progress is
+// shaped (easing) and how it repeats. Scene tweens (TweenAnimation) and code tweens
+// (TweenSystem::MoveTo and friends) share it, so both follow the same timing rules.
 #pragma once
 
 #include "platform/Math.hpp"

@@ -171,7 +171,8 @@ TweenHandle TweenSystem::Start(SceneObject& object, const TweenSettings& setting
 }
 
 namespace {
-TweenSettings CodeSettings(TweenKind kind, TweenSpace space, Vector3 to, float duration, float delay) {
+TweenSettings CodeSettings(TweenKind kind, TweenSpace space, Vector3 to, float duration,
+                           float delay) {
   TweenSettings s;
   s.kind = kind;
   s.space = space;
@@ -184,7 +185,8 @@ TweenSettings CodeSettings(TweenKind kind, TweenSpace space, Vector3 to, float d
 
 TweenHandle TweenSystem::MoveTo(SceneObject& object, Vector3 worldPoint, float duration,
                                 float delay, std::function<void()> onComplete) {
-  return Start(object, CodeSettings(TweenKind::move, TweenSpace::world, worldPoint, duration, delay),
+  return Start(object,
+               CodeSettings(TweenKind::move, TweenSpace::world, worldPoint, duration, delay),
                std::move(onComplete));
 }
 
@@ -198,7 +200,8 @@ TweenHandle TweenSystem::MoveToAtSpeed(SceneObject& object, Vector3 worldPoint, 
 
 TweenHandle TweenSystem::MoveLocalTo(SceneObject& object, Vector3 localPoint, float duration,
                                      float delay, std::function<void()> onComplete) {
-  return Start(object, CodeSettings(TweenKind::move, TweenSpace::local, localPoint, duration, delay),
+  return Start(object,
+               CodeSettings(TweenKind::move, TweenSpace::local, localPoint, duration, delay),
                std::move(onComplete));
 }
 
@@ -210,13 +213,15 @@ TweenHandle TweenSystem::ScaleTo(SceneObject& object, Vector3 scale, float durat
 
 TweenHandle TweenSystem::RotateTo(SceneObject& object, Vector3 localEuler, float duration,
                                   float delay, std::function<void()> onComplete) {
-  return Start(object, CodeSettings(TweenKind::rotate, TweenSpace::local, localEuler, duration, delay),
+  return Start(object,
+               CodeSettings(TweenKind::rotate, TweenSpace::local, localEuler, duration, delay),
                std::move(onComplete));
 }
 
 TweenHandle TweenSystem::FadeTo(SceneObject& object, float alpha, float duration, float delay,
                                 std::function<void()> onComplete) {
-  return Start(object, CodeSettings(TweenKind::fade, TweenSpace::local, {alpha, 0, 0}, duration, delay),
+  return Start(object,
+               CodeSettings(TweenKind::fade, TweenSpace::local, {alpha, 0, 0}, duration, delay),
                std::move(onComplete));
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "WavBytes.hpp"
 #include "platform/PreferenceStore.hpp"
@@ -27,8 +27,8 @@ TAMAN_REGISTER_COMPONENT(ClipListProbe);
 class ClipFieldTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("taman_clipfield_" + std::to_string(::getpid()));
+    root_ =
+        std::filesystem::temp_directory_path() / ("taman_clipfield_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root_ / "audio");
     std::filesystem::create_directories(root_ / "scenes");
     const auto bytes = WavBytes()
@@ -36,7 +36,8 @@ class ClipFieldTest : public testing::Test {
                            .Chunk("data", std::vector<std::uint8_t>(8000, 0))  // 0.5 s
                            .Bytes();
     std::ofstream(root_ / "audio/tune.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     std::ofstream(root_ / "audio/broken.wav") << "RIFF";
   }
   void TearDown() override { std::filesystem::remove_all(root_); }

@@ -19,7 +19,8 @@ class WavBytes {
     return *this;
   }
   // A chunk header that claims `declared` bytes, followed by only `body`.
-  WavBytes& ShortChunk(const char* id, std::uint32_t declared, const std::vector<std::uint8_t>& body) {
+  WavBytes& ShortChunk(const char* id, std::uint32_t declared,
+                       const std::vector<std::uint8_t>& body) {
     chunks_.insert(chunks_.end(), id, id + 4);
     Put32(chunks_, declared);
     chunks_.insert(chunks_.end(), body.begin(), body.end());
@@ -37,11 +38,12 @@ class WavBytes {
     return out;
   }
 
-  static std::vector<std::uint8_t> Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
-                                       std::uint16_t bits, int blockAlign = -1) {
-    const std::uint16_t align =
-        blockAlign >= 0 ? static_cast<std::uint16_t>(blockAlign)
-                        : static_cast<std::uint16_t>(channels * ((bits + 7) / 8));
+  static std::vector<std::uint8_t> Fmt(std::uint16_t tag, std::uint16_t channels,
+                                       std::uint32_t rate, std::uint16_t bits,
+                                       int blockAlign = -1) {
+    const std::uint16_t align = blockAlign >= 0
+                                    ? static_cast<std::uint16_t>(blockAlign)
+                                    : static_cast<std::uint16_t>(channels * ((bits + 7) / 8));
     std::vector<std::uint8_t> b;
     Put16(b, tag);
     Put16(b, channels);

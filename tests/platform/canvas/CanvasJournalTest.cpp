@@ -135,10 +135,10 @@ TEST_F(JournalledCanvasTest, OpeningAPageRebuildsWhatAKillLeftBehind) {
     }
     painted = canvas.canvas().paint();
     // Stand-in for the kill: the folder as it is now is what the next start finds.
-    std::filesystem::copy(folder.path(),
-                          folder.path().parent_path() /
-                              (folder.path().filename().string() + "-killed"),
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(
+        folder.path(),
+        folder.path().parent_path() / (folder.path().filename().string() + "-killed"),
+        std::filesystem::copy_options::recursive);
     Release();
   }
   PaintingStore::Shared().Flush();

@@ -103,17 +103,23 @@ TEST(KeptPaintings, SavesInOneMinuteGetTheirOwnNamesAndTheLastFiveAreKept) {
   KeptPaintings kept(pictures, layers, "kucing");
   // Files the app did not write, some of them close to its names: never listed nor removed.
   fs::create_directories(pictures);
-  const std::set<std::string> others = {
-      "kucing.png",     "kucing-2026-12-25-0812.jpg",  "kucing-2026-12-25-0812-copy.png",
-      "kucing-notes.txt", "kucing-2026-12-25-812.png", "kucing-2026-12-25-0812-1.png",
-      "kucing-2026-12-25-0812-02.png", "ikan-2026-12-25-0700.png", "xkucing-2026-12-25-0700.png"};
+  const std::set<std::string> others = {"kucing.png",
+                                        "kucing-2026-12-25-0812.jpg",
+                                        "kucing-2026-12-25-0812-copy.png",
+                                        "kucing-notes.txt",
+                                        "kucing-2026-12-25-812.png",
+                                        "kucing-2026-12-25-0812-1.png",
+                                        "kucing-2026-12-25-0812-02.png",
+                                        "ikan-2026-12-25-0700.png",
+                                        "xkucing-2026-12-25-0700.png"};
   for (const std::string& name : others) std::ofstream(pictures / name) << "not ours";
 
   std::vector<fs::path> written;
-  const std::time_t times[] = {LocalTime(2026, 12, 25, 8, 12, 1), LocalTime(2026, 12, 25, 8, 12, 30),
-                               LocalTime(2026, 12, 25, 8, 12, 59), LocalTime(2026, 12, 25, 8, 13),
-                               LocalTime(2026, 12, 25, 9, 0),      LocalTime(2026, 12, 26, 7, 5),
-                               LocalTime(2027, 1, 2, 7, 5)};
+  const std::time_t times[] = {
+      LocalTime(2026, 12, 25, 8, 12, 1),  LocalTime(2026, 12, 25, 8, 12, 30),
+      LocalTime(2026, 12, 25, 8, 12, 59), LocalTime(2026, 12, 25, 8, 13),
+      LocalTime(2026, 12, 25, 9, 0),      LocalTime(2026, 12, 26, 7, 5),
+      LocalTime(2027, 1, 2, 7, 5)};
   std::vector<std::vector<fs::path>> dropped;
   for (const std::time_t t : times) {
     page.canvas.Fill(60, 60, {std::uint8_t(30 * written.size()), 90, 200, 255});
@@ -134,8 +140,8 @@ TEST(KeptPaintings, SavesInOneMinuteGetTheirOwnNamesAndTheLastFiveAreKept) {
   // Newest first; "-3" after "-2" and before the next minute, as they were made.
   std::vector<fs::path> listed;
   for (const auto& e : kept.List()) listed.push_back(e.picture);
-  EXPECT_EQ(listed, (std::vector<fs::path>{written[6], written[5], written[4], written[3],
-                                           written[2]}));
+  EXPECT_EQ(listed,
+            (std::vector<fs::path>{written[6], written[5], written[4], written[3], written[2]}));
   std::set<std::string> expected = others;
   for (int i = 2; i < 7; ++i) expected.insert(written[i].filename().string());
   EXPECT_EQ(Names(pictures), expected);
@@ -255,9 +261,9 @@ TEST(KeptPaintings, AFolderThatCannotBeWrittenIsNamedAndNothingIsRemoved) {
 
 TEST(KeptPaintings, APageNameBecomesASafeFileName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"kucing", "kucing"},           {"huruf_a", "huruf_a"},     {"rama-rama", "rama-rama"},
-      {"../../etc/x", "______etc_x"}, {"a b/c", "a_b_c"},         {"", "lukisan"},
-      {"jawi \xd8\xa8", "jawi___"},  {"Kucing2", "Kucing2"}};
+      {"kucing", "kucing"},           {"huruf_a", "huruf_a"}, {"rama-rama", "rama-rama"},
+      {"../../etc/x", "______etc_x"}, {"a b/c", "a_b_c"},     {"", "lukisan"},
+      {"jawi \xd8\xa8", "jawi___"},   {"Kucing2", "Kucing2"}};
   for (const auto& [page, stem] : cases) EXPECT_EQ(KeptPaintings::Stem(page), stem) << page;
 }
 

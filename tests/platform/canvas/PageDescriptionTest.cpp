@@ -28,8 +28,8 @@ TEST(PageDescription, PageFilesLoadTheirPicturesAndNameTheirFiles) {
   PaintingStore::Shared().SetFolder(folder.path());
   EXPECT_EQ(ring->ThumbnailPath(), folder.path() / "ring-thumb.png");
   EXPECT_EQ(ring->PaintingPath(), folder.path() / "ring.png");
-  auto placed = PageDescription::FromJson(
-      Json{{"name", "../../etc"}, {"thumbnail", "t.png"}}, nullptr, &error);
+  auto placed = PageDescription::FromJson(Json{{"name", "../../etc"}, {"thumbnail", "t.png"}},
+                                          nullptr, &error);
   ASSERT_TRUE(placed) << error;
   EXPECT_EQ(placed->ThumbnailPath(), folder.path() / "t.png");
   EXPECT_EQ(placed->PaintingPath().parent_path(), folder.path())

@@ -39,14 +39,30 @@ struct History {
 void Change(History& h, int k) {
   PaintingCanvas& c = h.canvas;
   switch (k) {
-    case 0: Stroke(c, {40, 100}, {560, 120}, {200, 30, 30, 255}); break;
-    case 1: Stroke(c, {300, 40}, {320, 760}, {30, 60, 220, 140}, "Crayon"); break;
-    case 2: c.Fill(300, 400, {250, 180, 20, 255}); break;  // inside the ring
-    case 3: c.Undo(); break;
-    case 4: c.Redo(); break;
-    case 5: Stroke(c, {60, 700}, {540, 650}, {20, 160, 60, 255}); break;
-    case 6: c.Undo(); break;
-    case 7: c.Undo(); break;
+    case 0:
+      Stroke(c, {40, 100}, {560, 120}, {200, 30, 30, 255});
+      break;
+    case 1:
+      Stroke(c, {300, 40}, {320, 760}, {30, 60, 220, 140}, "Crayon");
+      break;
+    case 2:
+      c.Fill(300, 400, {250, 180, 20, 255});
+      break;  // inside the ring
+    case 3:
+      c.Undo();
+      break;
+    case 4:
+      c.Redo();
+      break;
+    case 5:
+      Stroke(c, {60, 700}, {540, 650}, {20, 160, 60, 255});
+      break;
+    case 6:
+      c.Undo();
+      break;
+    case 7:
+      c.Undo();
+      break;
   }
 }
 constexpr int kChanges = 8;
@@ -106,7 +122,7 @@ TEST(PaintingJournal, ATornOrDamagedLastRecordIsDroppedAndAppendingGoesOn) {
   ASSERT_GT(whole.size(), twoRecords + 100);
   struct Case {
     const char* name;
-    std::size_t keep;  // bytes kept of the file
+    std::size_t keep;     // bytes kept of the file
     std::ptrdiff_t flip;  // a byte spoilt, -1: none
   } cases[] = {
       {"cut inside the header", twoRecords + 5, -1},

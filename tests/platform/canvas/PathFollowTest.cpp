@@ -69,8 +69,7 @@ TEST(FollowPath, JudgesTheStartTheWayTheCoverageAndStayingNear) {
        Fault::OffPath},
       {"there and back again", bar, Concat(bar, Reversed(bar)), 30, Fault::Direction},
       {"a loop the right way round", loop, loop, 30, Fault::None},
-      {"a loop the wrong way round from its start", loop, Circle(1, true), 30,
-       Fault::Direction},
+      {"a loop the wrong way round from its start", loop, Circle(1, true), 30, Fault::Direction},
       {"a dot tapped", Line{{500, 500}}, Line{{510, 495}}, 30, Fault::None},
       {"a dot with a short smudge", Line{{500, 500}}, Straight({490, 500}, {520, 510}, 5), 30,
        Fault::None},
@@ -83,9 +82,9 @@ TEST(FollowPath, JudgesTheStartTheWayTheCoverageAndStayingNear) {
     PathFollowOptions o;
     o.tolerance = c.tolerance;
     const PathFollowResult r = FollowPath(c.path, c.line, o);
-    EXPECT_EQ(r.fault, c.expected) << c.what << ": found " << r.faultName() << " (coverage "
-                                   << r.coverage << ", on path " << r.onPath << ", backward "
-                                   << r.backward << ")";
+    EXPECT_EQ(r.fault, c.expected)
+        << c.what << ": found " << r.faultName() << " (coverage " << r.coverage << ", on path "
+        << r.onPath << ", backward " << r.backward << ")";
     EXPECT_EQ(r.follows(), c.expected == Fault::None) << c.what;
   }
 }

@@ -123,11 +123,23 @@ TEST(UndoHistory, FillsOverFlatTilesUndoAndRedoExactly) {
     Rgba base, odd, color;  // the page's paint, one pixel of it at (70, 70), the fill
   } cases[] = {
       {"blank page, opaque fill", 256, 192, {}, {}, {200, 40, 40, 255}},
-      {"a near-seed pixel inside a tile", 256, 192, {90, 90, 90, 255}, {95, 92, 90, 255},
+      {"a near-seed pixel inside a tile",
+       256,
+       192,
+       {90, 90, 90, 255},
+       {95, 92, 90, 255},
        {10, 200, 40, 255}},
-      {"see-through fill over paint", 256, 192, {90, 90, 90, 255}, {90, 90, 90, 255},
+      {"see-through fill over paint",
+       256,
+       192,
+       {90, 90, 90, 255},
+       {90, 90, 90, 255},
        {10, 200, 40, 120}},
-      {"page edges that cut tiles", 201, 133, {90, 90, 90, 255}, {91, 90, 90, 255},
+      {"page edges that cut tiles",
+       201,
+       133,
+       {90, 90, 90, 255},
+       {91, 90, 90, 255},
        {10, 20, 240, 255}},
   };
   for (const Case& c : cases) {

@@ -41,8 +41,8 @@ TEST(PagePaths, APaintingOrThumbnailOutsideThePaintingsFolderIsRefused) {
     auto page = PageDescription::FromJson(Json{{"name", "p"}, {c.key, c.value}}, nullptr, &error);
     EXPECT_EQ(page != nullptr, c.allowed) << error;
     if (page) {
-      const fs::path written = std::string(c.key) == "painting" ? page->PaintingPath()
-                                                                 : page->ThumbnailPath();
+      const fs::path written =
+          std::string(c.key) == "painting" ? page->PaintingPath() : page->ThumbnailPath();
       const auto inside = written.lexically_normal().lexically_relative(folder.path());
       EXPECT_NE(*inside.begin(), "..") << written;
     } else {
@@ -146,7 +146,8 @@ TEST(PngLimits, ASizeBeyondTheBoundIsRefusedFromTheHeader) {
     int maxW, maxH;
     const char* says;
   } cases[] = {
-      {16384, 16384, PngCodec::kMaxSide, PngCodec::kMaxSide, "PNG of 16384 x 16384 is larger than 8192 x 8192"},
+      {16384, 16384, PngCodec::kMaxSide, PngCodec::kMaxSide,
+       "PNG of 16384 x 16384 is larger than 8192 x 8192"},
       {1201, 1600, 1200, 1600, "PNG of 1201 x 1600 is larger than 1200 x 1600"},
       {300, 401, 300, 400, "is larger than 300 x 400"},
       {1200, 1600, 1200, 1600, nullptr},  // fits: refused only for its missing pixels

@@ -96,7 +96,8 @@ class RenderSceneTest : public ::testing::Test {
   }()};
 
   std::string Load(const std::string& json) {
-    auto path = std::filesystem::temp_directory_path() / ("taman-render-scene-" + std::to_string(::getpid()) + ".json");
+    auto path = std::filesystem::temp_directory_path() /
+                ("taman-render-scene-" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << json;
     bool ok = world.scenes().LoadFile(path, "render");
     std::filesystem::remove(path);

@@ -312,7 +312,8 @@ TEST_F(TweenAnimationTest, AnAnchoredMoveSlidesAUiPanelAgainstItsAnchors) {
 }
 
 std::string LoadScene(World& w, const std::string& json) {
-  auto path = std::filesystem::temp_directory_path() / ("taman-tween-scene-" + std::to_string(::getpid()) + ".json");
+  auto path = std::filesystem::temp_directory_path() /
+              ("taman-tween-scene-" + std::to_string(::getpid()) + ".json");
   std::ofstream(path) << json;
   bool ok = w.scenes().LoadFile(path, "tweens");
   std::filesystem::remove(path);

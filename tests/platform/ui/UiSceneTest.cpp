@@ -65,7 +65,8 @@ constexpr const char* kScene = R"({
 
 TEST(UiScene, WidgetsAreConfiguredAndBoundFromASceneFile) {
   World w;
-  const auto path = std::filesystem::temp_directory_path() / ("taman-ui-scene-test-" + std::to_string(::getpid()) + ".json");
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("taman-ui-scene-test-" + std::to_string(::getpid()) + ".json");
   std::ofstream(path) << kScene;
   const bool loaded = w.scenes().LoadFile(path, "ui");
   std::filesystem::remove(path);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "../../support/SceneFixture.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "../../support/SceneFixture.hpp"
 
 namespace taman {
 // Readable failures; internal linkage so other suites may print vectors their own way.
