@@ -75,8 +75,14 @@ struct Case {
   bool canRestart = true;
 };
 
-fs::path DataDir() { return testing::OutputDir() / "verbs-data"; }
-fs::path InputDir() { return testing::OutputDir() / "verbs-in"; }
+// A folder of each test's own: ctest runs these tests side by side, and a failing screenshot
+// case writes its diff picture into the script's folder.
+std::string TestName() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return info ? info->name() : "none";
+}
+fs::path DataDir() { return testing::OutputDir() / ("verbs-data-" + TestName()); }
+fs::path InputDir() { return testing::OutputDir() / ("verbs-in-" + TestName()); }
 
 // The files scripts read: a small painting, and the gallery's reference picture.
 void MakeInputs() {
