@@ -46,7 +46,7 @@ PictureCache::Entry* PictureCache::Open(const VectorPictureRef& picture) {
     // each visit): the rasters of the copy not drawn this frame serve it.
     for (auto old = entries_.begin(); old != entries_.end(); ++old) {
       const VectorPicture* was = old->second.keep.get();
-      if (old->second.lastUsed == frame_ || !was || was->path() != picture->path() ||
+      if (old->second.lastUsed == frame_ || !was || was->source() != picture->source() ||
           was->text() != picture->text())
         continue;
       auto node = entries_.extract(old);

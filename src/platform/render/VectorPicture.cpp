@@ -150,21 +150,37 @@ std::optional<VectorPicture::ViewBox> ParseViewBox(std::string_view text) {
   return VectorPicture::ViewBox{v[0], v[1], v[2], v[3]};
 }
 
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
 }  // namespace
 
 std::shared_ptr<VectorPicture> VectorPicture::Load(const std::filesystem::path& file,
                                                    std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = ReadFile(file);
+  if (!text) {
     if (error) *error = file.string() + ": cannot be read";
     return nullptr;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = file.string() + ": cannot be read";
-    return nullptr;
+  std::shared_ptr<VectorPicture> picture = Parse(std::move(*text), file, error);
+  if (picture) {
+    picture->fromFile_ = true;
+    // The text is read again when it is drawn.
+    std::string().swap(picture->text_);
   }
-  return Parse(std::move(text), file, error);
+  return picture;
+}
+
+std::string VectorPicture::text() const {
+  if (!fromFile_) return text_;
+  std::optional<std::string> now = ReadFile(path_);
+  return now ? std::move(*now) : std::string();
 }
 
 std::shared_ptr<VectorPicture> VectorPicture::Parse(std::string text, std::filesystem::path source,
@@ -205,7 +221,7 @@ std::shared_ptr<VectorPicture> VectorPicture::Parse(std::string text, std::files
   if (*w <= 0 || *h <= 0) return fail("has an empty size");
   picture->width_ = *w;
   picture->height_ = *h;
-  picture->path_ = std::move(source);
+  picture->path_ = source.string();
   picture->text_ = std::move(text);
   return picture;
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "../../support/TempDir.hpp"
 #include "platform/render/VectorPicture.hpp"
 
 namespace taman {
@@ -92,6 +95,36 @@ TEST(VectorPictureTest, LoadsAFileAndNamesAMissingOne) {
 
   EXPECT_EQ(VectorPicture::Load("/nonexistent/none.svg", &error), nullptr);
   EXPECT_NE(error.find("/nonexistent/none.svg"), std::string::npos) << error;
+}
+
+// A picture loaded from a file keeps its size and path, not its text: the text is read again when
+// asked for (empty once the file cannot be read), while a broken file is still refused at load.
+TEST(VectorPictureTest, AFilePictureReadsItsTextWhenAskedFor) {
+  testkit::TempDir dir("taman-picture");
+  const auto file = dir / "kuda.svg";
+  const std::string svg = R"(<svg width="40" height="30"><rect width="40" height="30"/></svg>)";
+  std::ofstream(file) << svg;
+  std::string error;
+  auto picture = VectorPicture::Load(file, &error);
+  ASSERT_NE(picture, nullptr) << error;
+  EXPECT_FALSE(picture->holdsText());
+  EXPECT_EQ(picture->text(), svg);
+  EXPECT_EQ(picture->source(), file.string());
+  EXPECT_EQ(picture->path(), file);
+  std::filesystem::remove(file);
+  EXPECT_EQ(picture->text(), "");
+  EXPECT_EQ(picture->width(), 40);
+  EXPECT_EQ(picture->height(), 30);
+
+  auto held = VectorPicture::Parse(svg, file, &error);
+  ASSERT_NE(held, nullptr) << error;
+  EXPECT_TRUE(held->holdsText());
+  EXPECT_EQ(held->text(), svg) << "text parsed from memory does not depend on the file";
+
+  std::ofstream(dir / "broken.svg") << "<html><svg width='1' height='1'/></html>";
+  EXPECT_EQ(VectorPicture::Load(dir / "broken.svg", &error), nullptr);
+  EXPECT_EQ(error,
+            (dir / "broken.svg").string() + ": is not an SVG file (the root element is <html>)");
 }
 
 }  // namespace
