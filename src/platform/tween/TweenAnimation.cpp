@@ -37,18 +37,19 @@ TAMAN_REGISTER_ENUM(TweenSpace, {{"local", 0}, {"world", 1}, {"anchored", 2}});
 
 void TweenAnimation::Describe(TypeBuilder<TweenAnimation>& t) {
   t.Field("tweenId", &TweenAnimation::tweenId);
-  t.Field("kind", &TweenAnimation::kind);
-  t.Field("from", &TweenAnimation::from);
-  t.Field("to", &TweenAnimation::to);
-  t.Field("fromCurrent", &TweenAnimation::fromCurrent);
-  t.Field("relative", &TweenAnimation::relative);
-  t.Field("duration", &TweenAnimation::duration);
-  t.Field("delay", &TweenAnimation::delay);
-  t.Field("easing", &TweenAnimation::easing);
-  t.Field("loop", &TweenAnimation::loop);
-  t.Field("loops", &TweenAnimation::loops);
-  t.Field("space", &TweenAnimation::space);
-  t.Field("includeChildren", &TweenAnimation::includeChildren);
+  // The settings' fields are the base's members: their type is named so they convert.
+  t.Field<TweenKind>("kind", &TweenAnimation::kind);
+  t.Field<Vector3>("from", &TweenAnimation::from);
+  t.Field<Vector3>("to", &TweenAnimation::to);
+  t.Field<bool>("fromCurrent", &TweenAnimation::fromCurrent);
+  t.Field<bool>("relative", &TweenAnimation::relative);
+  t.Field<float>("duration", &TweenAnimation::duration);
+  t.Field<float>("delay", &TweenAnimation::delay);
+  t.Field<TweenEase>("easing", &TweenAnimation::easing);
+  t.Field<TweenLoop>("loop", &TweenAnimation::loop);
+  t.Field<int>("loops", &TweenAnimation::loops);
+  t.Field<TweenSpace>("space", &TweenAnimation::space);
+  t.Field<bool>("includeChildren", &TweenAnimation::includeChildren);
   t.Field("playOnStart", &TweenAnimation::playOnStart);
   t.Field("onComplete", &TweenAnimation::onComplete);
   t.Operation("Play", &TweenAnimation::Play);
@@ -74,22 +75,5 @@ void TweenAnimation::Play() { world().tweens().Play(*this); }
 void TweenAnimation::Restart() { world().tweens().Restart(*this); }
 void TweenAnimation::Pause() { world().tweens().Pause(*this); }
 void TweenAnimation::Rewind() { world().tweens().Rewind(*this); }
-
-TweenSettings TweenAnimation::Settings() const noexcept {
-  TweenSettings s;
-  s.kind = kind;
-  s.from = from;
-  s.to = to;
-  s.fromCurrent = fromCurrent;
-  s.relative = relative;
-  s.duration = duration;
-  s.delay = delay;
-  s.easing = easing;
-  s.loop = loop;
-  s.loops = loops;
-  s.space = space;
-  s.includeChildren = includeChildren;
-  return s;
-}
 
 }  // namespace taman

@@ -12,21 +12,11 @@
 
 namespace taman {
 
-class TweenAnimation : public Component {
+// The settings are the component's own fields (all but `speed`, which scenes do not set). Component
+// stays the first base: the loader reaches fields from the component's address.
+class TweenAnimation : public Component, public TweenSettings {
  public:
   std::string tweenId;
-  TweenKind kind = TweenKind::move;
-  Vector3 from;  // fades: the alpha in x
-  Vector3 to;    // punches: the size of the kick
-  bool fromCurrent = true;
-  bool relative = false;
-  float duration = 1;
-  float delay = 0;
-  TweenEase easing = TweenEase::linear;
-  TweenLoop loop = TweenLoop::none;
-  int loops = -1;  // cycles when looping; negative: forever
-  TweenSpace space = TweenSpace::local;
-  bool includeChildren = false;  // fades: every Graphic below the object too
   bool playOnStart = false;
   EventList onComplete;
 
@@ -45,7 +35,7 @@ class TweenAnimation : public Component {
   [[nodiscard]] Tween::State state() const noexcept { return tween_.state(); }
 
   // The fields as a settings; read each time the tween starts from the beginning.
-  [[nodiscard]] TweenSettings Settings() const noexcept;
+  [[nodiscard]] TweenSettings Settings() const noexcept { return *this; }
 
  private:
   friend class TweenSystem;

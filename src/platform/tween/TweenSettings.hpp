@@ -52,10 +52,11 @@ enum class TweenSpace : int {
   anchored,  // a UI element's anchored position (the local position on objects without one)
 };
 
+// Every member has an initialiser, so code names only what it sets: {.kind = ..., .to = ...}.
 struct TweenSettings {
   TweenKind kind = TweenKind::move;
-  Vector3 from;
-  Vector3 to;
+  Vector3 from{};           // fades: the alpha in x
+  Vector3 to{};             // punches: the size of the kick
   bool fromCurrent = true;  // start from the value the object has when the tween starts
   bool relative = false;    // `to` is an offset from the start value
   float duration = 1;       // seconds of one cycle

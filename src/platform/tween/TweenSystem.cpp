@@ -170,58 +170,55 @@ TweenHandle TweenSystem::Start(SceneObject& object, const TweenSettings& setting
   return handle;
 }
 
-namespace {
-TweenSettings CodeSettings(TweenKind kind, TweenSpace space, Vector3 to, float duration,
-                           float delay) {
-  TweenSettings s;
-  s.kind = kind;
-  s.space = space;
-  s.to = to;
-  s.duration = duration;
-  s.delay = delay;
-  return s;
-}
-}  // namespace
-
 TweenHandle TweenSystem::MoveTo(SceneObject& object, Vector3 worldPoint, float duration,
                                 float delay, std::function<void()> onComplete) {
   return Start(object,
-               CodeSettings(TweenKind::move, TweenSpace::world, worldPoint, duration, delay),
+               {.kind = TweenKind::move,
+                .to = worldPoint,
+                .duration = duration,
+                .delay = delay,
+                .space = TweenSpace::world},
                std::move(onComplete));
 }
 
+// A speed of zero or less cannot arrive: the move ends at once where it is going.
 TweenHandle TweenSystem::MoveToAtSpeed(SceneObject& object, Vector3 worldPoint, float speed,
                                        float delay, std::function<void()> onComplete) {
-  TweenSettings s = CodeSettings(TweenKind::move, TweenSpace::world, worldPoint, 0, delay);
-  s.speed = speed;
-  // A speed of zero or less cannot arrive: the move ends at once where it is going.
-  return Start(object, s, std::move(onComplete));
+  return Start(object,
+               {.kind = TweenKind::move,
+                .to = worldPoint,
+                .duration = 0,
+                .speed = speed,
+                .delay = delay,
+                .space = TweenSpace::world},
+               std::move(onComplete));
 }
 
 TweenHandle TweenSystem::MoveLocalTo(SceneObject& object, Vector3 localPoint, float duration,
                                      float delay, std::function<void()> onComplete) {
   return Start(object,
-               CodeSettings(TweenKind::move, TweenSpace::local, localPoint, duration, delay),
+               {.kind = TweenKind::move, .to = localPoint, .duration = duration, .delay = delay},
                std::move(onComplete));
 }
 
 TweenHandle TweenSystem::ScaleTo(SceneObject& object, Vector3 scale, float duration, float delay,
                                  std::function<void()> onComplete) {
-  return Start(object, CodeSettings(TweenKind::scale, TweenSpace::local, scale, duration, delay),
+  return Start(object,
+               {.kind = TweenKind::scale, .to = scale, .duration = duration, .delay = delay},
                std::move(onComplete));
 }
 
 TweenHandle TweenSystem::RotateTo(SceneObject& object, Vector3 localEuler, float duration,
                                   float delay, std::function<void()> onComplete) {
   return Start(object,
-               CodeSettings(TweenKind::rotate, TweenSpace::local, localEuler, duration, delay),
+               {.kind = TweenKind::rotate, .to = localEuler, .duration = duration, .delay = delay},
                std::move(onComplete));
 }
 
 TweenHandle TweenSystem::FadeTo(SceneObject& object, float alpha, float duration, float delay,
                                 std::function<void()> onComplete) {
   return Start(object,
-               CodeSettings(TweenKind::fade, TweenSpace::local, {alpha, 0, 0}, duration, delay),
+               {.kind = TweenKind::fade, .to = {alpha, 0, 0}, .duration = duration, .delay = delay},
                std::move(onComplete));
 }
 

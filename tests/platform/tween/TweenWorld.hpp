@@ -22,11 +22,8 @@ class TweenWorld : public ::testing::Test {
                                   Vector3 to, float duration = 1) {
     auto& t = o.AddComponent<TweenAnimation>();
     t.tweenId = std::move(id);
-    t.kind = kind;
-    t.from = from;
-    t.to = to;
-    t.fromCurrent = false;
-    t.duration = duration;
+    static_cast<TweenSettings&>(t) = {
+        .kind = kind, .from = from, .to = to, .fromCurrent = false, .duration = duration};
     return t;
   }
   void Frames(int n) {
