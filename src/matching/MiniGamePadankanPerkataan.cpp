@@ -7,17 +7,15 @@
 
 namespace taman {
 
-void MiniGamePadankanPerkataan::SampleQuestion::Describe(FieldBuilder<SampleQuestion>& t) {
-  t.Field("arabWord", &SampleQuestion::arabWord);
-  t.Field("colorBg", &SampleQuestion::colorBg);
-  t.Field("audioAlphabet", &SampleQuestion::audioAlphabet);
-  t.Field("svgArabWord", &SampleQuestion::svgArabWord);
+void PadankanPerkataanWord::Describe(FieldBuilder<PadankanPerkataanWord>& t) {
+  t.Field("arabWord", &PadankanPerkataanWord::arabWord);
+  t.Field("colorBg", &PadankanPerkataanWord::colorBg);
+  t.Field("audioAlphabet", &PadankanPerkataanWord::audioAlphabet);
+  t.Field("svgArabWord", &PadankanPerkataanWord::svgArabWord);
 }
 
 void MiniGamePadankanPerkataan::Describe(TypeBuilder<MiniGamePadankanPerkataan>& t) {
-  t.Field("sampleQuestions", &MiniGamePadankanPerkataan::sampleQuestions);
-  DescribeBoard(t);
-  DescribeOperations(t);
+  DescribeWordBoard(t);
 }
 TAMAN_REGISTER_COMPONENT(MiniGamePadankanPerkataan);
 
@@ -32,11 +30,6 @@ void MiniGamePadankanPerkataan::FillRow(SceneObject& row, std::size_t index) {
 
 void MiniGamePadankanPerkataan::FillCardLabel(SceneObject& label, std::size_t index) {
   if (auto* text = label.GetComponent<WorldText>()) text->text = sampleQuestions[index].arabWord;
-}
-
-std::string MiniGamePadankanPerkataan::ItemOfEntry(std::size_t index) const {
-  const SampleQuestion& q = sampleQuestions[index];
-  return ItemOfWord(q.audioAlphabet, q.svgArabWord);
 }
 
 }  // namespace taman

@@ -1,36 +1,32 @@
 // MiniGamePadankanPerkataan: the word-to-picture line-matching game. A row shows a word's picture
 // (which says the word when tapped) on a tinted background; a card shows the word in Arabic
-// script. Everything else is LineMatchingBoard.
+// script. Everything else is WordMatchingBoard.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "matching/LineMatchingBoard.hpp"
+#include "matching/WordMatchingBoard.hpp"
 #include "platform/render/VectorPicture.hpp"
 
 namespace taman {
 
-class MiniGamePadankanPerkataan : public LineMatchingBoard {
+struct PadankanPerkataanWord {
+  std::string arabWord;
+  Color colorBg;
+  AudioClipRef audioAlphabet;
+  VectorPictureRef svgArabWord;
+  static void Describe(FieldBuilder<PadankanPerkataanWord>& t);
+};
+
+class MiniGamePadankanPerkataan : public WordMatchingBoard<PadankanPerkataanWord> {
  public:
-  struct SampleQuestion {
-    std::string arabWord;
-    Color colorBg;
-    AudioClipRef audioAlphabet;
-    VectorPictureRef svgArabWord;
-    static void Describe(FieldBuilder<SampleQuestion>& t);
-  };
+  using SampleQuestion = PadankanPerkataanWord;
 
   static void Describe(TypeBuilder<MiniGamePadankanPerkataan>& t);
 
-  std::vector<SampleQuestion> sampleQuestions;
-
  protected:
-  [[nodiscard]] Look look() const override { return {2, 5, 1, 0}; }
-  [[nodiscard]] std::size_t poolSize() const override { return sampleQuestions.size(); }
   void FillRow(SceneObject& row, std::size_t index) override;
   void FillCardLabel(SceneObject& label, std::size_t index) override;
-  [[nodiscard]] std::string ItemOfEntry(std::size_t index) const override;
 };
 
 }  // namespace taman

@@ -6,18 +6,16 @@
 
 namespace taman {
 
-void MiniGamePadankanRumiJawi::SampleQuestion::Describe(FieldBuilder<SampleQuestion>& t) {
-  t.Field("jawiWord", &SampleQuestion::jawiWord);
-  t.Field("colorBg", &SampleQuestion::colorBg);
-  t.Field("audioAlphabet", &SampleQuestion::audioAlphabet);
-  t.Field("imgJawiWord", &SampleQuestion::imgJawiWord);
-  t.Field("svgArabWord", &SampleQuestion::svgArabWord);
+void PadankanRumiJawiWord::Describe(FieldBuilder<PadankanRumiJawiWord>& t) {
+  t.Field("jawiWord", &PadankanRumiJawiWord::jawiWord);
+  t.Field("colorBg", &PadankanRumiJawiWord::colorBg);
+  t.Field("audioAlphabet", &PadankanRumiJawiWord::audioAlphabet);
+  t.Field("imgJawiWord", &PadankanRumiJawiWord::imgJawiWord);
+  t.Field("svgArabWord", &PadankanRumiJawiWord::svgArabWord);
 }
 
 void MiniGamePadankanRumiJawi::Describe(TypeBuilder<MiniGamePadankanRumiJawi>& t) {
-  t.Field("sampleQuestions", &MiniGamePadankanRumiJawi::sampleQuestions);
-  DescribeBoard(t);
-  DescribeOperations(t);
+  DescribeWordBoard(t);
 }
 TAMAN_REGISTER_COMPONENT(MiniGamePadankanRumiJawi);
 
@@ -31,11 +29,6 @@ void MiniGamePadankanRumiJawi::FillRow(SceneObject& row, std::size_t index) {
 void MiniGamePadankanRumiJawi::FillCardLabel(SceneObject& label, std::size_t index) {
   if (auto* picture = label.GetComponent<VectorRenderer>())
     picture->picture = sampleQuestions[index].svgArabWord;
-}
-
-std::string MiniGamePadankanRumiJawi::ItemOfEntry(std::size_t index) const {
-  const SampleQuestion& q = sampleQuestions[index];
-  return ItemOfWord(q.audioAlphabet, q.svgArabWord);
 }
 
 }  // namespace taman

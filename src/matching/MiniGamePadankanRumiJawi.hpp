@@ -1,36 +1,32 @@
 // MiniGamePadankanRumiJawi: the picture-to-Jawi-word line-matching game. A row shows a Jawi word
-// on a tinted background; a card shows the word's picture. Everything else is LineMatchingBoard.
+// on a tinted background; a card shows the word's picture. Everything else is WordMatchingBoard.
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "matching/LineMatchingBoard.hpp"
+#include "matching/WordMatchingBoard.hpp"
 #include "platform/render/VectorPicture.hpp"
 
 namespace taman {
 
-class MiniGamePadankanRumiJawi : public LineMatchingBoard {
+struct PadankanRumiJawiWord {
+  std::string jawiWord;
+  Color colorBg;
+  AudioClipRef audioAlphabet;  // carried, not played by this game
+  std::string imgJawiWord;     // path of a bitmap of the word; carried, not shown
+  VectorPictureRef svgArabWord;
+  static void Describe(FieldBuilder<PadankanRumiJawiWord>& t);
+};
+
+class MiniGamePadankanRumiJawi : public WordMatchingBoard<PadankanRumiJawiWord> {
  public:
-  struct SampleQuestion {
-    std::string jawiWord;
-    Color colorBg;
-    AudioClipRef audioAlphabet;  // carried, not played by this game
-    std::string imgJawiWord;     // path of a bitmap of the word; carried, not shown
-    VectorPictureRef svgArabWord;
-    static void Describe(FieldBuilder<SampleQuestion>& t);
-  };
+  using SampleQuestion = PadankanRumiJawiWord;
 
   static void Describe(TypeBuilder<MiniGamePadankanRumiJawi>& t);
 
-  std::vector<SampleQuestion> sampleQuestions;
-
  protected:
-  [[nodiscard]] Look look() const override { return {2, 5, 1, 0}; }
-  [[nodiscard]] std::size_t poolSize() const override { return sampleQuestions.size(); }
   void FillRow(SceneObject& row, std::size_t index) override;
   void FillCardLabel(SceneObject& label, std::size_t index) override;
-  [[nodiscard]] std::string ItemOfEntry(std::size_t index) const override;
 };
 
 }  // namespace taman

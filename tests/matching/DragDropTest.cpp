@@ -15,16 +15,9 @@
 namespace taman::matchtest {
 namespace {
 
-using Type = MatchingItem::ItemType;
-
 class DragDropTest : public MatchingWorld {
  protected:
-  void Open(std::string_view scene) {
-    Load(scene);
-    w.Step(kDt);
-    board = w.FindObjectOfType<DragDropMatchingItem>();
-    ASSERT_NE(board, nullptr);
-  }
+  void Open(std::string_view scene) { OpenBoard(scene, board); }
   SceneObject& Obj(std::string_view name) {
     SceneObject* o = Object(name);
     EXPECT_NE(o, nullptr) << name;

@@ -23,15 +23,10 @@
 namespace taman::matchtest {
 namespace {
 
-using Type = MatchingItem::ItemType;
-
 class LineMatchingTest : public MatchingWorld {
  protected:
   void Open(std::string_view scene) {
-    Load(scene);
-    board = w.FindObjectOfType<LineMatchingBoard>();
-    ASSERT_NE(board, nullptr);
-    w.Step(kDt);
+    OpenBoard(scene, board);
     started = Now();
   }
   void StepUntilLive() {

@@ -18,8 +18,6 @@
 namespace taman::matchtest {
 namespace {
 
-using Type = MatchingItem::ItemType;
-
 constexpr const char* kBefore = "502 214 601 701 205 ";
 const char* const kLetters[] = {"alif", "ba", "ta", "jim", "ca", "ha", "kha", "dal"};
 

@@ -29,6 +29,8 @@ namespace taman::matchtest {
 
 inline constexpr float kDt = 1.0f / 60;
 
+using Type = MatchingItem::ItemType;
+
 inline constexpr const char* kClips[] = {"drag",  "drop",  "praise0", "praise1", "praise2",
                                          "cheer", "match", "clap",    "star0",   "star1",
                                          "star2", "word0", "word1",   "word2",   "word3"};
@@ -54,6 +56,15 @@ class MatchingWorld : public test::SceneFixture {
     test::LoadScene(w, scene);
     if (::testing::Test::HasFatalFailure()) return;
     watch = &w.CreateObject("Watch").AddComponent<Watch>();
+  }
+  // Loads a fixture scene, finds its board and runs the first frame.
+  template <class Board>
+  void OpenBoard(std::string_view scene, Board*& board) {
+    Load(scene);
+    if (::testing::Test::HasFatalFailure()) return;
+    board = w.FindObjectOfType<Board>();
+    ASSERT_NE(board, nullptr);
+    w.Step(kDt);
   }
   [[nodiscard]] Vector2 ScreenOf(Vector3 worldPoint) {
     return Camera::Main(w).WorldToScreenPoint(worldPoint).xy();
