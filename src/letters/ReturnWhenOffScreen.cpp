@@ -1,18 +1,11 @@
 #include "letters/ReturnWhenOffScreen.hpp"
 
 #include "letters/MiniGameKumpulHuruf.hpp"
-#include "letters/SeaView.hpp"
 
 namespace taman {
 
-void ReturnWhenOffScreen::Describe(TypeBuilder<ReturnWhenOffScreen>& t) {
-  t.Field("margin", &ReturnWhenOffScreen::margin);
-}
+void ReturnWhenOffScreen::Describe(TypeBuilder<ReturnWhenOffScreen>& t) { DescribeMargin(t); }
 TAMAN_REGISTER_COMPONENT(ReturnWhenOffScreen);
-
-float ReturnWhenOffScreen::leaveX() const { return seaview::Left(world()) - margin; }
-
-float ReturnWhenOffScreen::returnX() const { return seaview::Right(world()) + margin; }
 
 void ReturnWhenOffScreen::LateUpdate() {
   SceneObject& o = object();

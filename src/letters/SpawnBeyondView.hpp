@@ -3,17 +3,13 @@
 // letter never appears in view.
 #pragma once
 
-#include "platform/Component.hpp"
-#include "platform/TypeRegistry.hpp"
+#include "letters/BeyondView.hpp"
 
 namespace taman {
 
-class SpawnBeyondView : public Component {
+class SpawnBeyondView : public BeyondView {
  public:
   static void Describe(TypeBuilder<SpawnBeyondView>& t);
-
-  // World units beyond the view's right edge: at least half a letter's width.
-  float margin = 1;
 
   void Awake() override;
   void Start() override { Place(); }
