@@ -13,6 +13,8 @@
 #include <map>
 #include <string>
 
+#include "platform/TextPieces.hpp"
+
 namespace taman {
 
 namespace {
@@ -234,12 +236,7 @@ std::vector<std::string> TextShaper::BreakLines(std::string_view text, int pixel
     }
     // Greedy: add words while the line fits; a single word wider than the box stays whole.
     std::string current;
-    std::size_t i = 0;
-    while (i < para.size()) {
-      std::size_t sp = para.find(' ', i);
-      if (sp == std::string_view::npos) sp = para.size();
-      std::string_view word = para.substr(i, sp - i);
-      i = sp + 1;
+    ForEachPiece(para, ' ', [&](std::string_view word) {
       std::string candidate =
           current.empty() ? std::string(word) : current + " " + std::string(word);
       if (!current.empty() && MeasureLine(candidate, pixelSize) > wrapWidth) {
@@ -248,7 +245,7 @@ std::vector<std::string> TextShaper::BreakLines(std::string_view text, int pixel
       } else {
         current = std::move(candidate);
       }
-    }
+    });
     lines.push_back(current);
   }
   return lines;

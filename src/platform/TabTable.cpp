@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/TextPieces.hpp"
+
 namespace taman {
 namespace {
 
@@ -21,19 +23,14 @@ std::vector<std::string> SplitTabs(std::string_view line) {
 
 TabTable TabTable::Parse(std::string_view text) {
   TabTable t;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    at = end + 1;
+  ForEachPiece(text, '\n', [&t](std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
+    if (line.empty() || line.front() == '#') return;
     if (t.header.empty())
       t.header = SplitTabs(line);
     else
       t.rows.push_back(SplitTabs(line));
-  }
+  });
   return t;
 }
 
