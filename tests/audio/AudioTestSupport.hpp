@@ -24,12 +24,11 @@
 
 namespace taman::audiotest {
 
-inline constexpr float kDt = 1.0f / 60;
+inline constexpr float kDt = test::kFrameDt;
 inline constexpr int kRate = 8000;
 
 // The clips the fixture scenes name, with their lengths in seconds (whole frames at 60 fps).
-using ClipSpec = test::TestClip;
-inline constexpr ClipSpec kClips[] = {
+inline constexpr test::TestClip kClips[] = {
     {"music_a", 0.5},   {"music_b", 0.5},   {"click", 0.25},  {"jingle", 0.5},  {"cuba", 0.25},
     {"praise_a", 0.25}, {"praise_b", 0.25}, {"list_0", 0.25}, {"list_1", 0.25}, {"list_2", 0.25},
     {"tamsa", 0.5},     {"dorvi", 0.5},     {"vessa", 0.5},   {"pop", 0.25},    {"word", 0.5},

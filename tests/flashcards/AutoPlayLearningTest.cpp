@@ -21,7 +21,8 @@ class AutoPlayLearning : public DeckWorld {
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root_ / "audio/narration/T");
     for (const char* l : {"a", "b", "c"})
-      WriteWav(root_ / "audio/narration/T" / (std::string("huruf_rumi_") + l + ".wav"), 0.3);
+      test::WriteTestWav(root_ / "audio/narration/T" / (std::string("huruf_rumi_") + l + ".wav"),
+                         0.3);
     w.assets().AddRoot(root_);
   }
   ~AutoPlayLearning() override {

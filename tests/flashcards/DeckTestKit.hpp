@@ -27,22 +27,16 @@
 
 namespace taman::decktest {
 
-inline constexpr float kDt = 1.0f / 60;
-inline constexpr int kRate = 8000;
+inline constexpr float kDt = test::kFrameDt;
 
 // The clips the fixture scenes name. Name clips last longer than the one-second gap before the
 // word, so a word that starts on time overlaps its name.
-using ClipSpec = test::TestClip;
-inline constexpr ClipSpec kClips[] = {
+inline constexpr test::TestClip kClips[] = {
     {"a_0", 2.5},           {"a_1", 2.5},           {"a_2", 2.5},       {"b_0", 2.5},
     {"b_1", 2.5},           {"b_2", 2.5},           {"c_0", 2.5},       {"c_1", 2.5},
     {"c_2", 2.5},           {"epal_word", 1.0},     {"epal_arab", 1.0}, {"bola_word", 1.0},
     {"matahari_word", 1.0}, {"matahari_arab", 1.0}, {"pop", 0.25},      {"confetti", 0.5},
 };
-
-inline void WriteWav(const std::filesystem::path& file, double seconds) {
-  test::WriteTestWav(file, seconds);
-}
 
 // Notes the clips that started and the bursts that came and went.
 using SceneWatch = test::RootWatch;

@@ -31,9 +31,7 @@ TEST(EmptyImage, AnEmptyPicturePlaceOverAThumbnailShowsTheThumbnail) {
   };
   for (const Case& c : cases) {
     testing::Headless h(7, 1280, 720, "plain");  // canvas units are pixels
-    SceneObject& canvas = h.world.CreateObject("Canvas");
-    canvas.AddComponent<RectTransform>();
-    canvas.AddComponent<Canvas>();
+    SceneObject& canvas = testing::AddScreenCanvas(h.world);
     SceneObject& icon = h.world.CreateObject("Icon", &canvas);
     icon.AddComponent<RectTransform>().SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 200});
     icon.AddComponent<Image>().SetRasterPicture(

@@ -27,9 +27,7 @@ inline Image* GreenPanel(Headless& h, int w, int hgt) {
     ADD_FAILURE() << error;
     return nullptr;
   }
-  SceneObject& canvas = h.world.CreateObject("Canvas");
-  canvas.AddComponent<RectTransform>();
-  canvas.AddComponent<Canvas>();
+  SceneObject& canvas = AddScreenCanvas(h.world);
   SceneObject& o = h.world.CreateObject("Panel", &canvas);
   o.AddComponent<RectTransform>();
   auto& image = o.AddComponent<Image>();

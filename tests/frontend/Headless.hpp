@@ -15,6 +15,8 @@
 #include "platform/PreferenceStore.hpp"
 #include "platform/World.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 namespace taman::testing {
 
@@ -69,5 +71,13 @@ struct Headless {
   ScriptError parseError;
   std::unique_ptr<ScriptRunner> runner;
 };
+
+// A new screen canvas at the root of the world; on the plain scene its units are pixels.
+inline SceneObject& AddScreenCanvas(World& world) {
+  SceneObject& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<RectTransform>();
+  canvas.AddComponent<Canvas>();
+  return canvas;
+}
 
 }  // namespace taman::testing

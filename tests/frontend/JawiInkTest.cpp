@@ -190,9 +190,8 @@ constexpr Screen kScreens[] = {{1280, 720}, {800, 600}};
 // A world with one canvas on the fixture's plain scene, drawn at a screen size.
 struct Stage {
   explicit Stage(Screen s) : h(7, s.width, s.height, "plain"), screen(s) {
-    canvasObject = &h.world.CreateObject("Canvas");
-    canvasObject->AddComponent<RectTransform>();
-    canvas = &canvasObject->AddComponent<Canvas>();
+    canvasObject = &testing::AddScreenCanvas(h.world);
+    canvas = canvasObject->GetComponent<Canvas>();
   }
   SDL_Surface* Draw() {
     h.backend.renderer()->Render(h.world, screen.width, screen.height);
@@ -202,6 +201,38 @@ struct Stage {
   Screen screen;
   SceneObject* canvasObject;
   Canvas* canvas;
+};
+
+// A letter-card scene's parts: the card face, the big letter's place and its template's text, and
+// the deck.
+struct LetterCards {
+  explicit LetterCards(const std::string& name) : scene(LoadScene(name)) {
+    if (scene.is_discarded()) return;
+    const json* canvasJson = Named(scene.at("objects"), "Canvas");
+    face = ComponentOf(Child(canvasJson, "Picture"), "RectTransform");
+    bigAt = ComponentOf(Child(canvasJson, "WordBahasa"), "RectTransform");
+    bigTemplate = Named(scene.at("templates"), "WordText");
+    bigText = ComponentOf(Child(bigTemplate, "Label"), "Text");
+    manager = ComponentOf(Named(scene.at("objects"), "_SCRIPTS_"), "GameManager");
+  }
+  [[nodiscard]] bool complete() const { return face && bigAt && bigTemplate && bigText && manager; }
+  // The big letter placed as the scene places it, in channel 0.
+  [[nodiscard]] Text& BigLetter(Stage& stage) const {
+    return Label(stage.h, *stage.canvasObject, Pair(bigAt, "anchoredPosition"),
+                 Pair(ComponentOf(bigTemplate, "RectTransform"), "sizeDelta"), *bigText, 0);
+  }
+  // Where the ink must stay on the stage's screen: inside the dotted line of the card face.
+  [[nodiscard]] Box Inside(const Stage& stage) const {
+    return CardOnScreen(*stage.canvas, stage.screen.width, stage.screen.height,
+                        Pair(face, "anchoredPosition"), Pair(face, "sizeDelta"), kClear);
+  }
+
+  json scene;
+  const json* face = nullptr;
+  const json* bigAt = nullptr;
+  const json* bigTemplate = nullptr;
+  const json* bigText = nullptr;
+  const json* manager = nullptr;
 };
 
 // Colour cards: the Rumi name in the left tile and its Jawi spelling in the right one, one
@@ -256,25 +287,17 @@ TEST(JawiOnCards, OnAColourCardTheJawiWordIsAtLeastAsTallAsTheRumiAndBothStayIns
 // Jawi letter cards: the big letter and the row of its four positional forms, drawn as the
 // scene places them over its card face.
 TEST(JawiOnCards, JawiLetterCardsShowTheFormsAtLeast60PxAndKeepEveryLetterInside) {
-  const json scene = LoadScene("kenal huruf jawi");
-  ASSERT_FALSE(scene.is_discarded());
-  const json* canvasJson = Named(scene.at("objects"), "Canvas");
-  const json* face = ComponentOf(Child(canvasJson, "Picture"), "RectTransform");
-  const json* bigAt = ComponentOf(Child(canvasJson, "WordBahasa"), "RectTransform");
-  const json* bigTemplate = Named(scene.at("templates"), "WordText");
-  const json* bigText = ComponentOf(Child(bigTemplate, "Label"), "Text");
-  ASSERT_TRUE(face && bigAt && bigTemplate && bigText);
-  const Vector2 bigSize = Pair(ComponentOf(bigTemplate, "RectTransform"), "sizeDelta");
+  const LetterCards cards("kenal huruf jawi");
+  ASSERT_FALSE(cards.scene.is_discarded());
+  ASSERT_TRUE(cards.complete());
 
   // A card's details (its forms) are the template its character names.
-  const json* manager = ComponentOf(Named(scene.at("objects"), "_SCRIPTS_"), "GameManager");
-  ASSERT_NE(manager, nullptr);
-  const json& deck = manager->at("flashCard");
+  const json& deck = cards.manager->at("flashCard");
   std::vector<const json*> details;
   for (const json& card : deck) {
     const std::string id = card.value("goAnimation", "");
     const json* found = nullptr;
-    for (const json& t : scene.at("templates"))
+    for (const json& t : cards.scene.at("templates"))
       if (t.value("id", "") == id) found = &t;
     ASSERT_NE(found, nullptr) << "no details for " << card.value("alphabet", "") << " (" << id
                               << ")";
@@ -283,11 +306,8 @@ TEST(JawiOnCards, JawiLetterCardsShowTheFormsAtLeast60PxAndKeepEveryLetterInside
 
   for (const Screen screen : kScreens) {
     Stage stage(screen);
-    Text& big =
-        Label(stage.h, *stage.canvasObject, Pair(bigAt, "anchoredPosition"), bigSize, *bigText, 0);
-    const Box inside =
-        CardOnScreen(*stage.canvas, screen.width, screen.height, Pair(face, "anchoredPosition"),
-                     Pair(face, "sizeDelta"), kClear);
+    Text& big = cards.BigLetter(stage);
+    const Box inside = cards.Inside(stage);
     Text* forms = nullptr;
     int smallest = 1 << 20;
     std::string smallestLetter;
@@ -330,23 +350,14 @@ TEST(JawiOnCards, JawiLetterCardsShowTheFormsAtLeast60PxAndKeepEveryLetterInside
 // The Rumi letter cards: capitals, small letters and a descender ("g") keep clear of the
 // dotted line.
 TEST(JawiOnCards, RumiLetterCardsKeepDescendersClearOfTheBorder) {
-  const json scene = LoadScene("kenal huruf rumi");
-  ASSERT_FALSE(scene.is_discarded());
-  const json* canvasJson = Named(scene.at("objects"), "Canvas");
-  const json* face = ComponentOf(Child(canvasJson, "Picture"), "RectTransform");
-  const json* bigAt = ComponentOf(Child(canvasJson, "WordBahasa"), "RectTransform");
-  const json* bigTemplate = Named(scene.at("templates"), "WordText");
-  const json* bigText = ComponentOf(Child(bigTemplate, "Label"), "Text");
-  const json* manager = ComponentOf(Named(scene.at("objects"), "_SCRIPTS_"), "GameManager");
-  ASSERT_TRUE(face && bigAt && bigTemplate && bigText && manager);
+  const LetterCards cards("kenal huruf rumi");
+  ASSERT_FALSE(cards.scene.is_discarded());
+  ASSERT_TRUE(cards.complete());
   for (const Screen screen : kScreens) {
     Stage stage(screen);
-    Text& big = Label(stage.h, *stage.canvasObject, Pair(bigAt, "anchoredPosition"),
-                      Pair(ComponentOf(bigTemplate, "RectTransform"), "sizeDelta"), *bigText, 0);
-    const Box inside =
-        CardOnScreen(*stage.canvas, screen.width, screen.height, Pair(face, "anchoredPosition"),
-                     Pair(face, "sizeDelta"), kClear);
-    for (const json& card : manager->at("flashCard")) {
+    Text& big = cards.BigLetter(stage);
+    const Box inside = cards.Inside(stage);
+    for (const json& card : cards.manager->at("flashCard")) {
       big.text = card.at("words").at(0).at("sukuKata").at(0).get<std::string>();
       ExpectInside(
           InkOf(stage.Draw(), 0), inside,

@@ -125,22 +125,22 @@ TEST(InputMapper, SeveralPollsBeforeAFrameLoseNoTouchPhase) {
 }
 
 TEST(InputMapper, EscapeAndTheAndroidBackKeyAreTheBackKey) {
-  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+  struct Case {
+    SDL_Keycode key;
+    const char* name;
+    bool back;  // handled, and the back key is down in the next frame
+  };
+  for (const Case c : {Case{SDLK_ESCAPE, "Escape", true}, Case{SDLK_AC_BACK, "AC Back", true},
+                       Case{SDLK_a, "a", false}}) {
     InputMapper m;
     Input in;
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    EXPECT_TRUE(m.Handle(e, in));
+    e.key.keysym.sym = c.key;
+    EXPECT_EQ(m.Handle(e, in), c.back) << c.name;
     in.Sample();
-    EXPECT_TRUE(in.state().backKeyDown);
+    EXPECT_EQ(in.state().backKeyDown, c.back) << c.name;
   }
-  InputMapper m;
-  Input in;
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = SDLK_a;
-  EXPECT_FALSE(m.Handle(e, in));
 }
 
 TEST(InputMapper, TypedTextAndTheEraseAndEnterKeysReachTheEngineForOneFrame) {

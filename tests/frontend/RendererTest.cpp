@@ -258,9 +258,7 @@ TEST(SceneRenderer, AWholeScreenCameraFillsTheScreenOnce) {
 // its rectangle; shrunk to fit, it stays inside on one line.
 TEST(SceneRenderer, ALabelThatShrinksToFitStaysInsideItsRectangle) {
   testing::Headless h(7, 1280, 720, "plain");  // canvas units are pixels
-  SceneObject& canvas = h.world.CreateObject("Canvas");
-  canvas.AddComponent<RectTransform>();
-  canvas.AddComponent<Canvas>();
+  SceneObject& canvas = testing::AddScreenCanvas(h.world);
   SceneObject& o = h.world.CreateObject("Name", &canvas);
   o.AddComponent<RectTransform>().SetPlacement({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 40});
   auto& label = o.AddComponent<Text>();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LearningTestKit.hpp"
@@ -22,11 +24,19 @@ std::vector<std::string> Letters(int n) {
   return out;
 }
 
-TEST(Practice, FreshChildMeetsAtMostThreeNewItemsInASitting) {
+// A child with an empty record on a clock the test moves, practising one activity.
+struct Child {
+  Child(std::string activity, std::uint64_t seed)
+      : practice(*record, std::move(activity)), random(seed) {}
   HandClock clock;
-  auto record = LearningRecord::InMemory(clock.clock());
-  Practice practice(*record, "huruf besar");
-  Random random(11);
+  std::unique_ptr<LearningRecord> record = LearningRecord::InMemory(clock.clock());
+  Practice practice;
+  Random random;
+};
+
+TEST(Practice, FreshChildMeetsAtMostThreeNewItemsInASitting) {
+  Child child("huruf besar", 11);
+  auto& [clock, record, practice, random] = child;
   const auto items = Letters(26);
   std::set<std::string> met;
   for (int q = 0; q < 10; ++q) {
@@ -66,10 +76,8 @@ TEST(Practice, BoardsKeepTheirCountsAndDistinctRows) {
   const Case cases[] = {{3, 3, {}}, {5, 3, {}}, {26, 3, {}}, {8, 6, {1, 2}}, {4, 3, {0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE("pool " + std::to_string(c.pool) + ", rows " + std::to_string(c.rows));
-    HandClock clock;
-    auto record = LearningRecord::InMemory(clock.clock());
-    Practice practice(*record, "padankan huruf");
-    Random random(5);
+    Child child("padankan huruf", 5);
+    auto& [clock, record, practice, random] = child;
     const auto items = Letters(c.pool);
     const int room = c.pool - static_cast<int>(c.exclude.size());
     for (int board = 0; board < 8; ++board) {
@@ -115,10 +123,8 @@ TEST(Practice, AutoPlayShowsDueThenNewThenStops) {
 // 200 simulated answers over twenty days, ten questions a day. The simulated child knows the
 // first three letters it is asked and needs two wrong answers on any other before it is learnt.
 TEST(Practice, SimulatedChildWrongItemsComeBackAndKnownOnesRecede) {
-  HandClock clock;
-  auto record = LearningRecord::InMemory(clock.clock());
-  Practice practice(*record, "huruf besar");
-  Random random(2027);
+  Child child("huruf besar", 2027);
+  auto& [clock, record, practice, random] = child;
   const auto items = Letters(26);
   std::set<std::string> known, met;
   std::map<std::string, int> wrongSoFar;
