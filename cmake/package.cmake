@@ -38,8 +38,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The fonts are read by name at run time, so no library dependency brings them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika, fonts-sil-scheherazade")
+# The fonts are read by name at run time, so no library dependency brings them; nor librsvg, which
+# is opened with dlopen when the first picture is drawn (the functions used are of 2.52.5).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika, fonts-sil-scheherazade, librsvg2-2 (>= 2.52.5)")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAMAN_HOMEPAGE}")
 # Files 0644 and folders 0755 whatever the build machine's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -18,11 +18,14 @@
 #include "frontend/FrameLoop.hpp"
 #include "frontend/Script.hpp"
 #include "frontend/ScriptRunner.hpp"
+#include "frontend/StartRasters.hpp"
+#include "frontend/TextShaper.hpp"
 #include "learning/LearningRecord.hpp"
 #include "platform/Assets.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/World.hpp"
 #include "platform/canvas/PaintingStore.hpp"
+#include "platform/canvas/RsvgLibrary.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Screen.hpp"
 #include "shell/ChildSession.hpp"
@@ -62,6 +65,22 @@ int main(int argc, char** argv) {
     std::fputs(ScriptVerbsHelp(0).c_str(), stdout);
     return 0;
   }
+
+  // In the window, the first frame's pictures and texts come from the last start's rasters when
+  // nothing they were made from has changed. A headless run leaves the user's files alone.
+  std::optional<StartRasters> startRasters;
+  if (!cl.headless) {
+    const TextShaper::Fonts fonts;
+    std::error_code ec;
+    startRasters.emplace(
+        AppPaths::UserCacheDir() / "start-rasters",
+        std::vector<std::filesystem::path>{std::filesystem::read_symlink("/proc/self/exe", ec),
+                                           fonts.latin, fonts.arabic});
+    StartRasters::SetActive(&*startRasters);
+  }
+  // Else the picture library loads beside the scene's own loading, on a thread (when the first
+  // frame needs none of it, it loads once that frame is drawn).
+  if (!startRasters || !startRasters->loaded()) RsvgLibrary::Preload();
 
   // A script is read before anything starts, so a bad line fails at once.
   std::optional<Script> script;

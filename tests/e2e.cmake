@@ -116,6 +116,11 @@ if(TARGET taman)
                      ${e2e_dir}/app/start.script)
     set_tests_properties(e2e.package_deb PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
   endif()
+  # librsvg is opened when the first picture is drawn, not at exec; then the package must name it.
+  add_test(NAME e2e.librsvg_opened_on_first_use
+           COMMAND sh -c "! readelf -d \"$1\" | grep -q 'NEEDED.*librsvg' && grep -q \
+                    'CPACK_DEBIAN_PACKAGE_DEPENDS.*librsvg2-2' \"$2\"" -
+                   $<TARGET_FILE:taman> ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 endif()
 # Two children on one device, seeded beside the --prefs file: the chooser follows the preloader,
 # each child earns stars by tracing, and each wallet (and paintings folder) is that child's own.

@@ -33,15 +33,23 @@ std::vector<fs::path> AppPaths::AssetRoots(const fs::path& exeDir, const fs::pat
   return roots;
 }
 
-fs::path AppPaths::UserDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-    return fs::path(xdg) / "taman";
+namespace {
+
+// $VAR/taman when VAR names an absolute folder, else ~/<fallback>/taman.
+fs::path XdgDir(const char* var, const char* fallback) {
+  if (const char* xdg = std::getenv(var); xdg && xdg[0] == '/') return fs::path(xdg) / "taman";
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
     if (const passwd* pw = getpwuid(getuid())) home = pw->pw_dir;
   }
   if (!home || !*home) return fs::temp_directory_path() / "taman";
-  return fs::path(home) / ".local" / "share" / "taman";
+  return fs::path(home) / fallback / "taman";
 }
+
+}  // namespace
+
+fs::path AppPaths::UserDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
+
+fs::path AppPaths::UserCacheDir() { return XdgDir("XDG_CACHE_HOME", ".cache"); }
 
 }  // namespace taman

@@ -22,6 +22,8 @@ class AppPaths {
       const std::filesystem::path& dataFromBin = "../share/taman");
   // The user's data folder: $XDG_DATA_HOME/taman, else ~/.local/share/taman.
   [[nodiscard]] static std::filesystem::path UserDataDir();
+  // The user's cache folder: $XDG_CACHE_HOME/taman, else ~/.cache/taman.
+  [[nodiscard]] static std::filesystem::path UserCacheDir();
   [[nodiscard]] static std::filesystem::path DefaultPrefsFile() {
     return UserDataDir() / "prefs.db";
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/StartRasters.hpp"
 #include "frontend/SvgImage.hpp"
 #include "platform/DevLog.hpp"
 
@@ -62,8 +63,9 @@ PictureCache::Entry* PictureCache::Open(const VectorPictureRef& picture) {
   if (!e.keep) e.keep = picture;
   if (e.failed) return nullptr;
   // Parsed at once, so a picture that cannot be drawn is said when first shown; a picture whose
-  // document was let go is parsed again only when it needs a new raster.
-  if (e.rasters.empty() && !e.svg && !Parse(e)) return nullptr;
+  // document was let go is parsed again only when it needs a new raster. While the rasters of
+  // the last start may serve, it is parsed only if they lack it (in Find).
+  if (e.rasters.empty() && !e.svg && !StartRasters::active() && !Parse(e)) return nullptr;
   return &e;
 }
 
@@ -111,11 +113,25 @@ SDL_Texture* PictureCache::Find(Entry& e, float width, float height, long turn, 
       return near->texture;
     }
   }
-  if (!e.svg && !Parse(e)) return nullptr;
   Raster made{nullptr, w, h, frame_, turn, w, h, false};
-  SDL_Surface* surface =
-      turn == 0 ? e.svg->Rasterize(w, h)
-                : e.svg->RasterizeTurned(w, h, turn * kTurnStep, &made.boxWidth, &made.boxHeight);
+  StartRasters* start = StartRasters::active();
+  const std::uint64_t key = start ? StartRasters::Key("picture", e.keep->text(), {w, h, turn}) : 0;
+  StartRasters::Raster kept;
+  SDL_Surface* surface = nullptr;
+  if (start && start->Find(key, kept)) {
+    // A turned raster's box is its own size.
+    made.boxWidth = kept.width;
+    made.boxHeight = kept.height;
+    surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(kept.pixels),
+                                                 kept.width, kept.height, 32, kept.width * 4,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+  } else {
+    if (!e.svg && !Parse(e)) return nullptr;
+    surface = turn == 0
+                  ? e.svg->Rasterize(w, h)
+                  : e.svg->RasterizeTurned(w, h, turn * kTurnStep, &made.boxWidth, &made.boxHeight);
+    if (surface && start) start->Keep(key, surface);
+  }
   if (!surface) return nullptr;
   made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const bool opaque = Opaque(surface);
@@ -201,6 +217,8 @@ std::size_t PictureCache::Bytes(const Raster& r) noexcept {
 
 void PictureCache::EndFrame(std::uint64_t keepFrames) {
   ++frame_;
+  // The first frame is drawn: what it rasterised is kept for the next start.
+  if (StartRasters* start = StartRasters::active()) start->Finish();
   // Rasters unused for keepFrames join the spare ones; of those the most recently used stay
   // within the budget, so a scene shown again finds its pictures rasterised.
   struct Candidate {

@@ -1,32 +1,34 @@
 #include "frontend/SvgImage.hpp"
 
 #include <SDL.h>
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/canvas/RsvgLibrary.hpp"
+
 namespace taman {
 
 std::unique_ptr<SvgImage> SvgImage::Parse(std::string_view data, std::string* error) {
+  const RsvgApi* rsvg = RsvgLibrary::Get(error);
+  if (!rsvg) return nullptr;
   GError* gerror = nullptr;
   RsvgHandle* handle =
-      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()), data.size(), &gerror);
+      rsvg->handleNewFromData(reinterpret_cast<const guint8*>(data.data()), data.size(), &gerror);
   if (!handle) {
     if (error) *error = gerror ? gerror->message : "not an SVG document";
-    if (gerror) g_error_free(gerror);
+    if (gerror) rsvg->errorFree(gerror);
     return nullptr;
   }
   std::unique_ptr<SvgImage> image(new SvgImage);
+  image->rsvg_ = rsvg;
   image->handle_ = handle;
   gdouble w = 0, h = 0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+  if (!rsvg->intrinsicSizeInPixels(handle, &w, &h) || w <= 0 || h <= 0) {
     gboolean hasViewBox = FALSE;
     RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox,
-                                         &viewBox);
+    rsvg->intrinsicDimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
     w = hasViewBox ? viewBox.width : 100;
     h = hasViewBox ? viewBox.height : 100;
   }
@@ -35,7 +37,7 @@ std::unique_ptr<SvgImage> SvgImage::Parse(std::string_view data, std::string* er
 }
 
 SvgImage::~SvgImage() {
-  if (handle_) g_object_unref(handle_);
+  if (handle_) rsvg_->objectUnref(handle_);
 }
 
 SDL_Surface* SvgImage::Rasterize(int width, int height) const {
@@ -43,7 +45,7 @@ SDL_Surface* SvgImage::Rasterize(int width, int height) const {
   // rectangle of its own shape by its owner (Image::preserveAspect). librsvg alone would centre
   // it and leave transparent bands, so a panel would draw narrower than its cell.
   return Draw(width, height, [&](cairo_t* cr) {
-    cairo_scale(cr, width / static_cast<double>(size_.x), height / static_cast<double>(size_.y));
+    rsvg_->scale(cr, width / static_cast<double>(size_.x), height / static_cast<double>(size_.y));
   });
 }
 
@@ -58,10 +60,10 @@ SDL_Surface* SvgImage::RasterizeTurned(int width, int height, double degrees, in
   if (boxHeight) *boxHeight = bh;
   // Cairo's y runs down the raster, so a positive turn is clockwise on screen, as SDL's is.
   return Draw(bw, bh, [&](cairo_t* cr) {
-    cairo_translate(cr, bw / 2.0, bh / 2.0);
-    cairo_rotate(cr, radians);
-    cairo_translate(cr, -width / 2.0, -height / 2.0);
-    cairo_scale(cr, width / static_cast<double>(size_.x), height / static_cast<double>(size_.y));
+    rsvg_->translate(cr, bw / 2.0, bh / 2.0);
+    rsvg_->rotate(cr, radians);
+    rsvg_->translate(cr, -width / 2.0, -height / 2.0);
+    rsvg_->scale(cr, width / static_cast<double>(size_.x), height / static_cast<double>(size_.y));
   });
 }
 
@@ -74,17 +76,17 @@ SDL_Surface* SvgImage::Draw(int width, int height,
   SDL_FillRect(surface, nullptr, 0);
   // Cairo draws straight into the SDL surface's pixels (both are native-endian ARGB32).
   cairo_surface_t* target =
-      cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
-                                          CAIRO_FORMAT_ARGB32, width, height, surface->pitch);
-  cairo_t* cr = cairo_create(target);
+      rsvg_->imageSurfaceForData(static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_ARGB32,
+                                 width, height, surface->pitch);
+  cairo_t* cr = rsvg_->create(target);
   place(cr);
   const RsvgRectangle viewport{0, 0, static_cast<double>(size_.x), static_cast<double>(size_.y)};
   GError* gerror = nullptr;
-  rsvg_handle_render_document(handle_, cr, &viewport, &gerror);
-  if (gerror) g_error_free(gerror);  // a partly drawn picture still shows what it can
-  cairo_destroy(cr);
-  cairo_surface_flush(target);
-  cairo_surface_destroy(target);
+  rsvg_->renderDocument(handle_, cr, &viewport, &gerror);
+  if (gerror) rsvg_->errorFree(gerror);  // a partly drawn picture still shows what it can
+  rsvg_->destroy(cr);
+  rsvg_->surfaceFlush(target);
+  rsvg_->surfaceDestroy(target);
   // Cairo's alpha is premultiplied; SDL's blending (the software renderer included) expects
   // straight alpha.
   for (int y = 0; y < height; ++y) {

@@ -14,6 +14,10 @@ typedef struct _RsvgHandle RsvgHandle;
 typedef struct _cairo cairo_t;
 
 namespace taman {
+struct RsvgApi;
+}
+
+namespace taman {
 
 class SvgImage {
  public:
@@ -38,6 +42,7 @@ class SvgImage {
   // A width x height raster with the document drawn after `place` set up the transform.
   [[nodiscard]] SDL_Surface* Draw(int width, int height,
                                   const std::function<void(cairo_t*)>& place) const;
+  const RsvgApi* rsvg_ = nullptr;
   RsvgHandle* handle_ = nullptr;
   Vector2 size_;
 };

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/StartRasters.hpp"
+
 namespace taman {
 
 TextCache::TextCache(SDL_Renderer* renderer, TextShaper& shaper)
@@ -25,7 +27,25 @@ TextCache::Shaped TextCache::Get(const std::string& text, int pixelSize, float a
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry e;
-    if (SDL_Surface* s = shaper_.Render(text, pixelSize, align, wrapWidth, lineSpacing)) {
+    StartRasters* start = StartRasters::active();
+    StartRasters::Raster kept;
+    std::uint64_t startKey = 0;
+    SDL_Surface* s = nullptr;
+    if (start) {
+      const TextShaper::Fonts& f = shaper_.fonts();
+      startKey = StartRasters::Key("text", f.latin + '\n' + f.arabic + '\n' + text,
+                                   {std::get<1>(key), std::get<2>(key), std::get<3>(key),
+                                    std::get<4>(key), std::lround(f.arabicScale * 1000)});
+      if (start->Find(startKey, kept))
+        s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(kept.pixels), kept.width,
+                                               kept.height, 32, kept.width * 4,
+                                               SDL_PIXELFORMAT_ARGB8888);
+    }
+    if (!s) {
+      s = shaper_.Render(text, pixelSize, align, wrapWidth, lineSpacing);
+      if (s && start) start->Keep(startKey, s);
+    }
+    if (s) {
       e.shaped.texture = SDL_CreateTextureFromSurface(renderer_, s);
       e.shaped.width = s->w;
       e.shaped.height = s->h;

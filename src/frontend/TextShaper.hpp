@@ -63,6 +63,7 @@ class TextShaper {
   // the next text opens what it needs again. Called when a new scene is shown.
   void CloseFonts();
   [[nodiscard]] std::size_t openFonts() const noexcept { return cache_.size(); }
+  [[nodiscard]] const Fonts& fonts() const noexcept { return fonts_; }
   // Andika's x-height over the body of Scheherazade's medial letters at one size; 1 when a
   // font is missing or its ink cannot be measured.
   [[nodiscard]] float ArabicScale();

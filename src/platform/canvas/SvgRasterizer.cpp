@@ -1,9 +1,8 @@
 #include "platform/canvas/SvgRasterizer.hpp"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <cstring>
+
+#include "platform/canvas/RsvgLibrary.hpp"
 
 namespace taman {
 
@@ -16,12 +15,15 @@ std::optional<PixelImage> SvgRasterizer::Rasterize(std::string_view svg, int wid
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
     return fail("no picture can be drawn at " + std::to_string(width) + "x" +
                 std::to_string(height));
+  std::string why;
+  const RsvgApi* rsvg = RsvgLibrary::Get(&why);
+  if (!rsvg) return fail(why);
   GError* gerror = nullptr;
   RsvgHandle* handle =
-      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror);
+      rsvg->handleNewFromData(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror);
   if (!handle) {
     std::string message = gerror ? gerror->message : "not an SVG document";
-    if (gerror) g_error_free(gerror);
+    if (gerror) rsvg->errorFree(gerror);
     return fail(message);
   }
   // Cairo draws straight into the image's pixels (cleared, rows of 4 * width bytes, which is
@@ -29,28 +31,28 @@ std::optional<PixelImage> SvgRasterizer::Rasterize(std::string_view svg, int wid
   // buffer at any time.
   PixelImage image(width, height);
   cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.data()),
-                                          CAIRO_FORMAT_ARGB32, width, height, width * 4);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    g_object_unref(handle);
+      rsvg->imageSurfaceForData(reinterpret_cast<unsigned char*>(image.data()), CAIRO_FORMAT_ARGB32,
+                                width, height, width * 4);
+  if (rsvg->surfaceStatus(surface) != CAIRO_STATUS_SUCCESS) {
+    rsvg->surfaceDestroy(surface);
+    rsvg->objectUnref(handle);
     return fail("no memory to draw the picture");
   }
-  cairo_t* cr = cairo_create(surface);
+  cairo_t* cr = rsvg->create(surface);
   const RsvgRectangle viewport{0, 0, double(width), double(height)};
-  const gboolean drawn = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
+  const gboolean drawn = rsvg->renderDocument(handle, cr, &viewport, &gerror);
   std::string message;
   if (!drawn) message = gerror ? gerror->message : "the picture could not be drawn";
-  if (gerror) g_error_free(gerror);
-  cairo_destroy(cr);
-  g_object_unref(handle);
-  cairo_surface_flush(surface);
+  if (gerror) rsvg->errorFree(gerror);
+  rsvg->destroy(cr);
+  rsvg->objectUnref(handle);
+  rsvg->surfaceFlush(surface);
   if (!drawn) {
-    cairo_surface_destroy(surface);
+    rsvg->surfaceDestroy(surface);
     return fail(message);
   }
 
-  cairo_surface_destroy(surface);
+  rsvg->surfaceDestroy(surface);
   // Cairo keeps native-endian premultiplied ARGB words; the canvas keeps straight RGBA bytes.
   for (int y = 0; y < height; ++y) {
     Rgba* dst = image.row(y);

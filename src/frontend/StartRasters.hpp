@@ -1,0 +1,86 @@
+// StartRasters: the rasters (pictures and shaped texts) the first frame of the last run drew,
+// kept in one file of the user's cache folder, so the next start draws its first frame without
+// librsvg or a font. The file is outside input: it is read whole and checked (its own hash, the
+// size and time of every library and font the rasters came from, this binary among them), and
+// any fault or mismatch throws it all away, which costs only the rasterising it would have saved.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace taman {
+
+class StartRasters {
+ public:
+  // Straight-alpha ARGB words, rows of `width`.
+  struct Raster {
+    int width = 0, height = 0;
+    const std::uint32_t* pixels = nullptr;
+  };
+  // Reads `file`. `sources` are files the rasters depend on (the binary, fonts): a file that
+  // does not name each of them as they are now is not used. At Finish the libraries loaded then
+  // are added to them.
+  StartRasters(std::filesystem::path file, std::vector<std::filesystem::path> sources);
+  ~StartRasters();  // waits for a write still going on
+  StartRasters(const StartRasters&) = delete;
+  StartRasters& operator=(const StartRasters&) = delete;
+
+  // The store the front end's caches consult while the first frame is drawn; null for none.
+  [[nodiscard]] static StartRasters* active() noexcept;
+  static void SetActive(StartRasters* store) noexcept;
+
+  // A key for `content` (an SVG document, a text) drawn with `params` (its size and layout).
+  [[nodiscard]] static std::uint64_t Key(std::string_view kind, std::string_view content,
+                                         std::initializer_list<std::int64_t> params);
+  // The kept raster of `key`; false after Finish or when the file had none.
+  [[nodiscard]] bool Find(std::uint64_t key, Raster& raster);
+  // A raster made for `key` because Find had none (ARGB8888), kept for the next run.
+  void Keep(std::uint64_t key, const SDL_Surface* surface);
+  // The first frame is drawn: if it made rasters the file lacked, the file is written anew (on a
+  // thread of its own) with what that frame used. Everything held is let go; Find finds nothing
+  // from now on.
+  void Finish();
+
+  // Whether the file was read and passed every check, and how many rasters it held.
+  [[nodiscard]] bool loaded() const noexcept { return loaded_; }
+  [[nodiscard]] std::size_t loadedCount() const noexcept { return found_.size(); }
+  // Why a file that exists was not used (empty when it was, or there was none).
+  [[nodiscard]] const std::string& rejected() const noexcept { return rejected_; }
+  // Rasters that had to be made (each costs the next run nothing).
+  [[nodiscard]] std::size_t missed() const noexcept { return missed_; }
+
+  // A 64-bit hash of `bytes`, fast over pixel data.
+  [[nodiscard]] static std::uint64_t Hash(const void* bytes, std::size_t size,
+                                          std::uint64_t seed = 0) noexcept;
+
+ private:
+  struct Kept {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // empty when the pixels are those read (found_)
+  };
+  bool Read();
+  static void Write(const std::filesystem::path& file, std::vector<std::filesystem::path> sources,
+                    std::map<std::uint64_t, Kept> kept, std::vector<std::uint64_t> data,
+                    std::map<std::uint64_t, Raster> found);
+
+  std::filesystem::path file_;
+  std::vector<std::filesystem::path> sources_;
+  std::vector<std::uint64_t> data_;  // the file as read, 8-byte aligned
+  std::map<std::uint64_t, Raster> found_;
+  std::map<std::uint64_t, Kept> used_;  // what the first frame drew, for the next file
+  bool loaded_ = false;
+  bool finished_ = false;
+  std::string rejected_;
+  std::size_t missed_ = 0;
+  std::thread writer_;
+};
+
+}  // namespace taman
