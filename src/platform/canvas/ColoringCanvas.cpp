@@ -43,18 +43,21 @@ void ColoringCanvas::OpenPage(PageRef page) {
   page_ = std::move(page);
   const int w = page_ ? page_->width : 1200, h = page_ ? page_->height : 1600;
   const std::string label = page_ ? "page '" + page_->name + "'" : "blank page";
-  auto draw = [&](const std::string& svg, const char* what) -> std::shared_ptr<const PixelImage> {
+  auto draw = [&](const std::string& svg, const char* what,
+                  bool coverage) -> std::shared_ptr<const PageLayer> {
     std::string error;
     auto image = SvgRasterizer::Rasterize(svg, w, h, &error);
     if (!image) {
       world().log().Write("canvas: " + label + ": " + what + " not drawn: " + error);
       return nullptr;
     }
-    return std::make_shared<const PixelImage>(std::move(*image));
+    return PageLayer::Of(*image, coverage);
   };
-  std::shared_ptr<const PixelImage> outline, guide;
-  if (page_ && page_->outline) outline = draw(page_->outline->text(), "outline");
-  if (page_ && !page_->guide.empty()) guide = draw(page_->guide.ToSvg(w, h), "guide");
+  // The page before it goes, so the new one's layers are not made beside it.
+  canvas_.Open(0, 0);
+  std::shared_ptr<const PageLayer> outline, guide;
+  if (page_ && page_->outline) outline = draw(page_->outline->text(), "outline", true);
+  if (page_ && !page_->guide.empty()) guide = draw(page_->guide.ToSvg(w, h), "guide", false);
   canvas_.Open(w, h, std::move(outline), std::move(guide));
   canvas_.SetPaperColor(Rgba::FromColor(paperColor));
   canvas_.SetHistoryOptions(
@@ -95,7 +98,7 @@ void ColoringCanvas::ShowGuide(const TracingGuide& guide) {
     world().log().Write("canvas: guide not drawn again: " + error);
     return;
   }
-  canvas_.SetGuide(std::make_shared<const PixelImage>(std::move(*image)));
+  canvas_.SetGuide(PageLayer::Of(*image));
 }
 
 void ColoringCanvas::FinishStroke() {

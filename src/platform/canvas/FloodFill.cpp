@@ -34,7 +34,6 @@ void FloodFill::Reset(int width, int height) {
   width_ = width;
   height_ = height;
   tilesX_ = (width + kTile - 1) / kTile;
-  marks_.assign(std::size_t(std::max(width, 0)) * std::max(height, 0), 0);
   tileMarked_.assign(std::size_t(tilesX_) * ((height + kTile - 1) / kTile), 0);
   tileArea_.assign(tileMarked_.size(), 0);
   tileInexact_.assign(tileMarked_.size(), 0);
@@ -50,7 +49,7 @@ void FloodFill::TouchTile(int x, int y) noexcept {
 }
 
 IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, UndoHistory& history,
-                       int sx, int sy, Rgba color, int tolerance) {
+                       std::uint8_t* marks, int sx, int sy, Rgba color, int tolerance) {
   areaPixels_ = 0;
   if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_) return {};
   const int w = width_;
@@ -62,7 +61,7 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
   const std::uint32_t seedWord = seed.word();
   const std::uint64_t seedPair = seedWord | std::uint64_t(seedWord) << 32;
   const Premul s(seed);
-  std::uint8_t* marks = marks_.data();
+  // marks: 1 area, 2 edge beneath paint or line rim.
   auto similar = [&](std::size_t i) __attribute__((always_inline)) {
     const Rgba p = px[i];
     if (p.word() == seedWord) return true;
@@ -191,7 +190,6 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
   // they are in cache.
   const Rgba solid{color.r, color.g, color.b, color.a};
   const bool opaque = color.a == 255;
-  const std::uint32_t solidWord = solid.word();
   auto byRow = [](const Segment& a, const Segment& b) { return a.y < b.y; };
   std::sort(runs_.begin(), runs_.end(), byRow);
   // The rings by band, counted then placed (there can be tens of thousands of them).
@@ -233,7 +231,7 @@ IntRect FloodFill::Run(PixelImage& paint, const std::uint8_t* outlineAlpha, Undo
       const std::size_t base = std::size_t(run.y) * w;
       Rgba* row = px + base;
       if (opaque)
-        for (int x = xl; x <= xr; ++x) std::memcpy(static_cast<void*>(row + x), &solidWord, 4);
+        FillPixels(row + xl, std::size_t(xr - xl + 1), solid);
       else
         for (int x = xl; x <= xr; ++x) row[x] = BlendOver(row[x], solid);
       std::memset(marks + base + xl, 0, std::size_t(xr - xl + 1));

@@ -19,10 +19,11 @@ class UndoHistory;
 class FloodFill {
  public:
   void Reset(int width, int height);
-  // Fills around (x, y); the history's step must be open. Returns the area that changed (empty
-  // when the seed is on a line or outside the layer).
-  IntRect Run(PixelImage& paint, const std::uint8_t* outlineAlpha, UndoHistory& history, int x,
-              int y, Rgba color, int tolerance);
+  // Fills around (x, y); the history's step must be open. `marks` is a page-sized plane of
+  // zeros, left all zero again. Returns the area that changed (empty when the seed is on a line
+  // or outside the layer).
+  IntRect Run(PixelImage& paint, const std::uint8_t* outlineAlpha, UndoHistory& history,
+              std::uint8_t* marks, int x, int y, Rgba color, int tolerance);
   // Pixels painted by the last Run (the area, without the edge rings).
   [[nodiscard]] std::size_t lastAreaPixels() const noexcept { return areaPixels_; }
 
@@ -33,7 +34,6 @@ class FloodFill {
   void TouchTile(int x, int y) noexcept;
 
   int width_ = 0, height_ = 0, tilesX_ = 0;
-  std::vector<std::uint8_t> marks_;  // 1 area, 2 edge beneath paint or line rim
   std::vector<Segment> stack_;
   std::vector<std::uint32_t> edge_;        // pixel indices next to the area that are not in it
   std::vector<std::uint32_t> rim_;         // the partly covered ones among them

@@ -1,57 +1,75 @@
 #include "platform/canvas/PaintingCanvas.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace taman {
 
 PaintingCanvas::PaintingCanvas() { Open(0, 0); }
 
-void PaintingCanvas::Open(int width, int height, std::shared_ptr<const PixelImage> outline,
-                          std::shared_ptr<const PixelImage> guide) {
-  auto fits = [&](const std::shared_ptr<const PixelImage>& layer) {
+void PaintingCanvas::Open(int width, int height, std::shared_ptr<const PageLayer> outline,
+                          std::shared_ptr<const PageLayer> guide) {
+  auto fits = [&](const std::shared_ptr<const PageLayer>& layer) {
     return layer && layer->width() == width && layer->height() == height;
   };
-  paint_ = PixelImage(width, height);
-  outline_ = fits(outline) ? std::move(outline) : nullptr;
+  paint_ = std::make_shared<PixelImage>(width, height);
+  outline_ = fits(outline) && outline->coverage() ? std::move(outline) : nullptr;
   guide_ = fits(guide) ? std::move(guide) : nullptr;
-  outlineAlpha_.clear();
-  if (outline_) {
-    outlineAlpha_.resize(std::size_t(width) * height);
-    const Rgba* p = outline_->data();
-    for (std::size_t i = 0; i < outlineAlpha_.size(); ++i) outlineAlpha_[i] = p[i].a;
-  }
+  std::vector<std::uint8_t>().swap(scratch_);
   history_.Reset(width, height);
   stroke_.Reset(width, height);
   fill_.Reset(width, height);
   unjournalled_.Reset(width, height);
   composite_ = PixelImage();
-  Changed(paint_.bounds());
+  Changed(paint_->bounds());
+}
+
+void PaintingCanvas::Open(int width, int height, const std::shared_ptr<const PixelImage>& outline,
+                          const std::shared_ptr<const PixelImage>& guide) {
+  Open(width, height, outline ? PageLayer::Of(*outline, /*coverage=*/true) : nullptr,
+       guide ? PageLayer::Of(*guide) : nullptr);
 }
 
 bool PaintingCanvas::LoadPaint(PixelImage paint) {
   if (paint.width() != width() || paint.height() != height()) return false;
   if (stroking()) EndStroke();
-  paint_ = std::move(paint);
+  paint_ = std::make_shared<PixelImage>(std::move(paint));
   history_.Reset(width(), height());
   unjournalled_.Reset(width(), height());
-  Changed(paint_.bounds());
+  Changed(paint_->bounds());
   return true;
 }
 
 void PaintingCanvas::SetPaperColor(Rgba paper) {
   paper_ = {paper.r, paper.g, paper.b, 255};
-  Changed(paint_.bounds());
+  Changed(paint_->bounds());
 }
 
-void PaintingCanvas::SetGuide(std::shared_ptr<const PixelImage> guide) {
+void PaintingCanvas::SetGuide(std::shared_ptr<const PageLayer> guide) {
   const bool fits = guide && guide->width() == width() && guide->height() == height();
   guide_ = fits ? std::move(guide) : nullptr;
-  Changed(paint_.bounds());
+  Changed(paint_->bounds());
+}
+
+PixelImage& PaintingCanvas::Writable() {
+  if (paint_.use_count() > 1)
+    paint_ = std::make_shared<PixelImage>(*paint_);
+  else
+    // The count fell to one when the save let go (a release): its reads of the pixels are over
+    // before the writes that follow.
+    std::atomic_thread_fence(std::memory_order_acquire);
+  return *paint_;
+}
+
+std::uint8_t* PaintingCanvas::Scratch() {
+  const std::size_t size = std::size_t(width()) * std::size_t(height());
+  if (scratch_.size() != size) scratch_.assign(size, 0);
+  return scratch_.data();
 }
 
 StrokePainter::Target PaintingCanvas::Target() {
-  return {paint_, outlineAlpha_.empty() ? nullptr : outlineAlpha_.data(), history_};
+  return {Writable(), OutlineAlpha(), history_, Scratch()};
 }
 
 void PaintingCanvas::Changed(IntRect r) {
@@ -63,7 +81,7 @@ void PaintingCanvas::Changed(IntRect r) {
 
 void PaintingCanvas::BeginStroke(Vector2 p, const Brush& brush, float scale, Rgba color) {
   if (stroking()) EndStroke();
-  if (paint_.empty()) return;
+  if (paint_->empty()) return;
   history_.BeginStep(/*keepPixels=*/true);
   PaintChanged(stroke_.Begin(Target(), p, brush, scale, color));
 }
@@ -75,15 +93,16 @@ void PaintingCanvas::StrokeTo(Vector2 p) {
 void PaintingCanvas::EndStroke() {
   if (!stroking()) return;
   PaintChanged(stroke_.End(Target()));
-  history_.CommitStep(paint_);
+  history_.CommitStep(*paint_);
 }
 
 bool PaintingCanvas::Fill(int x, int y, Rgba color, int tolerance) {
   if (stroking()) EndStroke();
+  if (paint_->empty()) return false;
   history_.BeginStep();
-  fill_.Run(paint_, outlineAlpha_.empty() ? nullptr : outlineAlpha_.data(), history_, x, y, color,
-            tolerance);
-  const IntRect changed = history_.CommitStep(paint_);
+  PixelImage& paint = Writable();
+  fill_.Run(paint, OutlineAlpha(), history_, Scratch(), x, y, color, tolerance);
+  const IntRect changed = history_.CommitStep(paint);
   PaintChanged(changed);
   return !changed.empty();
 }
@@ -91,34 +110,38 @@ bool PaintingCanvas::Fill(int x, int y, Rgba color, int tolerance) {
 bool PaintingCanvas::Clear() {
   if (stroking()) EndStroke();
   history_.BeginStep();
-  history_.Preserve(paint_, paint_.bounds());
-  paint_.Fill({});
-  const IntRect changed = history_.CommitStep(paint_);
+  PixelImage& paint = Writable();
+  history_.Preserve(paint, paint.bounds());
+  paint.Fill({});
+  const IntRect changed = history_.CommitStep(paint);
   PaintChanged(changed);
   return !changed.empty();
 }
 
-bool PaintingCanvas::ReplacePaint(const PixelImage& paint) {
-  if (paint.width() != width() || paint.height() != height()) return false;
+bool PaintingCanvas::ReplacePaint(const PixelImage& replacement) {
+  if (replacement.width() != width() || replacement.height() != height()) return false;
   if (stroking()) EndStroke();
   history_.BeginStep();
-  history_.Preserve(paint_, paint_.bounds());
-  paint_.CopyRect(paint, paint_.bounds());
-  const IntRect changed = history_.CommitStep(paint_);
+  PixelImage& paint = Writable();
+  history_.Preserve(paint, paint.bounds());
+  paint.CopyRect(replacement, paint.bounds());
+  const IntRect changed = history_.CommitStep(paint);
   PaintChanged(changed);
   return !changed.empty();
 }
 
 bool PaintingCanvas::Undo() {
   if (stroking()) EndStroke();
-  const IntRect changed = history_.Undo(paint_);
+  if (!history_.HasUndo()) return false;
+  const IntRect changed = history_.Undo(Writable());
   PaintChanged(changed);
   return !changed.empty();
 }
 
 bool PaintingCanvas::Redo() {
   if (stroking()) EndStroke();
-  const IntRect changed = history_.Redo(paint_);
+  if (!history_.HasRedo()) return false;
+  const IntRect changed = history_.Redo(Writable());
   PaintChanged(changed);
   return !changed.empty();
 }
@@ -126,22 +149,22 @@ bool PaintingCanvas::Redo() {
 const PixelImage& PaintingCanvas::Composite() {
   if (composite_.width() != width() || composite_.height() != height()) {
     composite_ = PixelImage(width(), height());
-    compositeDirty_ = paint_.bounds();
+    compositeDirty_ = paint_->bounds();
   }
   if (!compositeDirty_.empty()) {
-    Compose(composite_, paint_, guide_.get(), outline_.get(), paper_, compositeDirty_);
+    Compose(composite_, *paint_, guide_.get(), outline_.get(), paper_, compositeDirty_);
     compositeDirty_ = {};
   }
   return composite_;
 }
 
 void PaintingCanvas::ComposeInto(Rgba* out, std::size_t stride, IntRect r) const {
-  if (r.Intersected(paint_.bounds()) != r || r.empty()) return;
-  ComposeRows(out, stride, paint_, guide_.get(), outline_.get(), paper_, r);
+  if (r.Intersected(paint_->bounds()) != r || r.empty()) return;
+  ComposeRows(out, stride, *paint_, guide_.get(), outline_.get(), paper_, r);
 }
 
-void PaintingCanvas::Compose(PixelImage& out, const PixelImage& paint, const PixelImage* guide,
-                             const PixelImage* outline, Rgba paper, IntRect r) {
+void PaintingCanvas::Compose(PixelImage& out, const PixelImage& paint, const PageLayer* guide,
+                             const PageLayer* outline, Rgba paper, IntRect r) {
   r = r.Intersected(out.bounds()).Intersected(paint.bounds());
   if (r.empty()) return;
   ComposeRows(out.row(r.y) + r.x, std::size_t(out.width()), paint, guide, outline, paper, r);
@@ -151,62 +174,85 @@ namespace {
 
 constexpr std::uint32_t kAlpha = std::bit_cast<std::uint32_t>(Rgba{0, 0, 0, 255});
 
-// Eight pixels of opaque paint under no line (the common case on a painted page).
-inline bool EightPainted(const Rgba* p, const Rgba* l) noexcept {
-  std::uint32_t paint = kAlpha, line = 0;
-  for (int k = 0; k < 8; ++k) {
-    paint &= p[k].word();
-    if (l) line |= l[k].word();
-  }
-  return (paint & kAlpha) == kAlpha && (line & kAlpha) == 0;
-}
+constexpr std::uint64_t kAlphas = std::uint64_t(kAlpha) << 32 | kAlpha;
 
-// Eight pixels of bare paper: no paint, no line, no guide.
-inline bool EightBare(const Rgba* p, const Rgba* l, const Rgba* g) noexcept {
-  std::uint32_t any = 0;
-  for (int k = 0; k < 8; ++k) {
-    any |= p[k].word();
-    if (l) any |= l[k].word();
-    if (g) any |= g[k].word();
+// The four words of eight pixels, read two pixels a word.
+struct Eight {
+  std::uint64_t w[4];
+  explicit Eight(const Rgba* p) noexcept { std::memcpy(w, p, sizeof w); }
+  // Every pixel opaque.
+  [[nodiscard]] bool Opaque() const noexcept {
+    return (w[0] & w[1] & w[2] & w[3] & kAlphas) == kAlphas;
   }
-  return (any & kAlpha) == 0;
-}
+  // No pixel with any alpha.
+  [[nodiscard]] bool Clear() const noexcept { return ((w[0] | w[1] | w[2] | w[3]) & kAlphas) == 0; }
+};
+
+// One row of a layer: its coverage where it keeps one (the quicker test of where it is clear),
+// its pixels or else its one colour; neither for no layer.
+struct LayerRow {
+  const Rgba* pixels = nullptr;
+  const std::uint8_t* coverage = nullptr;
+  Rgba colour{};
+
+  LayerRow(const PageLayer* layer, int y) noexcept {
+    if (!layer) return;
+    if (layer->coverage()) coverage = layer->coverageRow(y);
+    if (!layer->oneColour()) pixels = layer->pixelRow(y);
+    colour = layer->colour();
+  }
+  [[nodiscard]] bool any() const noexcept { return pixels || coverage; }
+  [[nodiscard]] std::uint8_t alpha(int x) const noexcept {
+    return coverage ? coverage[x] : pixels ? pixels[x].a : 0;
+  }
+  [[nodiscard]] Rgba at(int x) const noexcept {
+    return pixels ? pixels[x] : Rgba{colour.r, colour.g, colour.b, coverage[x]};
+  }
+  // Nothing of the layer over the eight pixels from x.
+  [[nodiscard]] bool ClearEight(int x) const noexcept {
+    if (coverage) {
+      std::uint64_t v;
+      std::memcpy(&v, coverage + x, 8);
+      return v == 0;
+    }
+    if (!pixels) return true;
+    return Eight(pixels + x).Clear();
+  }
+};
 
 }  // namespace
 
 void PaintingCanvas::ComposeRows(Rgba* out, std::size_t stride, const PixelImage& paint,
-                                 const PixelImage* guide, const PixelImage* outline, Rgba paper,
+                                 const PageLayer* guide, const PageLayer* outline, Rgba paper,
                                  IntRect r) {
-  const std::uint32_t bareWord = Rgba{paper.r, paper.g, paper.b, 255}.word();
+  const Rgba bare{paper.r, paper.g, paper.b, 255};
   for (int y = r.y; y < r.bottom(); ++y) {
     Rgba* o = out + std::size_t(y - r.y) * stride;  // o[0] is page pixel (r.x, y)
     const int ox = r.x;
     const Rgba* p = paint.row(y);
-    const Rgba* g = guide ? guide->row(y) : nullptr;
-    const Rgba* l = outline ? outline->row(y) : nullptr;
+    const LayerRow g(guide, y), l(outline, y);
     const int right = r.right();
     for (int x = r.x; x < right;) {
       // Most of a page is opaque paint under no line, or bare paper: copied in runs, eight
       // pixels at a time first.
       int e = x;
-      while (e + 8 <= right && EightPainted(p + e, l ? l + e : nullptr)) e += 8;
-      while (e < right && p[e].a == 255 && (!l || l[e].a == 0)) ++e;
+      while (e + 8 <= right && Eight(p + e).Opaque() && l.ClearEight(e)) e += 8;
+      while (e < right && p[e].a == 255 && l.alpha(e) == 0) ++e;
       if (e > x) {
         std::memcpy(static_cast<void*>(o + (x - ox)), p + x,
                     sizeof(Rgba) * static_cast<std::size_t>(e - x));
         x = e;
         continue;
       }
-      while (e + 8 <= right && EightBare(p + e, l ? l + e : nullptr, g ? g + e : nullptr)) e += 8;
-      while (e < right && p[e].a == 0 && (!l || l[e].a == 0) && (!g || g[e].a == 0)) ++e;
+      while (e + 8 <= right && Eight(p + e).Clear() && l.ClearEight(e) && g.ClearEight(e)) e += 8;
+      while (e < right && p[e].a == 0 && l.alpha(e) == 0 && g.alpha(e) == 0) ++e;
       if (e > x) {
-        // Stored as words: std::fill of the four-byte struct goes a byte at a time.
-        Rgba* to = o + (x - ox);
-        for (int k = 0; k < e - x; ++k) std::memcpy(static_cast<void*>(to + k), &bareWord, 4);
+        FillPixels(o + (x - ox), std::size_t(e - x), bare);
         x = e;
         continue;
       }
-      o[x - ox] = ComposePixel(paper, g ? g + x : nullptr, p[x], l ? l + x : nullptr);
+      const Rgba gp = g.any() ? g.at(x) : Rgba{}, lp = l.any() ? l.at(x) : Rgba{};
+      o[x - ox] = ComposePixel(paper, g.any() ? &gp : nullptr, p[x], l.any() ? &lp : nullptr);
       ++x;
     }
   }

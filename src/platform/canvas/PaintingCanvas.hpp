@@ -2,6 +2,8 @@
 // the scene (the ColoringCanvas component drives it from pointer input). Four layers make the
 // picture, bottom to top: paper colour, tracing guide, the child's paint, outline. Only the paint
 // layer changes; the outline decides where fills stop and keeps strokes from its inked pixels.
+// The paint is shared with a save that takes it (sharedPaint) and copied only if it is about to
+// change while the save still holds it.
 //
 // Coordinates are page pixels, x right and y down. Every change bumps version() and widens the
 // dirty rectangle, which a renderer takes with TakeDirtyRect() to upload only what changed;
@@ -18,6 +20,7 @@
 #include "platform/canvas/Brush.hpp"
 #include "platform/canvas/ChangedTiles.hpp"
 #include "platform/canvas/FloodFill.hpp"
+#include "platform/canvas/PageLayer.hpp"
 #include "platform/canvas/PixelImage.hpp"
 #include "platform/canvas/StrokePainter.hpp"
 #include "platform/canvas/UndoHistory.hpp"
@@ -28,14 +31,17 @@ class PaintingCanvas {
  public:
   PaintingCanvas();
   // A fresh page of this size: empty paint, no history. Either layer may be null; a layer of
-  // another size than the page is ignored.
-  void Open(int width, int height, std::shared_ptr<const PixelImage> outline = nullptr,
-            std::shared_ptr<const PixelImage> guide = nullptr);
+  // another size than the page is ignored. The outline must keep its coverage plane.
+  void Open(int width, int height, std::shared_ptr<const PageLayer> outline = nullptr,
+            std::shared_ptr<const PageLayer> guide = nullptr);
+  // The same from pictures of the layers.
+  void Open(int width, int height, const std::shared_ptr<const PixelImage>& outline,
+            const std::shared_ptr<const PixelImage>& guide = nullptr);
   // Replaces the paint (a reopened painting, same size as the page); forgets the history.
   bool LoadPaint(PixelImage paint);
   void SetPaperColor(Rgba paper);
   // Replaces the guide layer (null, or one of another size: none); the paint is kept.
-  void SetGuide(std::shared_ptr<const PixelImage> guide);
+  void SetGuide(std::shared_ptr<const PageLayer> guide);
   void SetHistoryOptions(UndoHistory::Options options) { history_.SetOptions(options); }
 
   // Strokes: Begin, any number of StrokeTo, End. End records one undo step.
@@ -58,17 +64,19 @@ class PaintingCanvas {
   [[nodiscard]] bool HasRedo() const noexcept { return history_.HasRedo(); }
   [[nodiscard]] const UndoHistory& history() const noexcept { return history_; }
 
-  [[nodiscard]] int width() const noexcept { return paint_.width(); }
-  [[nodiscard]] int height() const noexcept { return paint_.height(); }
-  [[nodiscard]] const PixelImage& paint() const noexcept { return paint_; }
-  [[nodiscard]] const std::shared_ptr<const PixelImage>& outline() const noexcept {
+  [[nodiscard]] int width() const noexcept { return paint_->width(); }
+  [[nodiscard]] int height() const noexcept { return paint_->height(); }
+  [[nodiscard]] const PixelImage& paint() const noexcept { return *paint_; }
+  // The paint as it is now, for a save to read while the canvas goes on (it never changes).
+  [[nodiscard]] std::shared_ptr<const PixelImage> sharedPaint() const noexcept { return paint_; }
+  [[nodiscard]] const std::shared_ptr<const PageLayer>& outline() const noexcept {
     return outline_;
   }
-  [[nodiscard]] const std::shared_ptr<const PixelImage>& guide() const noexcept { return guide_; }
+  [[nodiscard]] const std::shared_ptr<const PageLayer>& guide() const noexcept { return guide_; }
   [[nodiscard]] Rgba paperColor() const noexcept { return paper_; }
   // Outline coverage at a pixel (0 without an outline).
   [[nodiscard]] std::uint8_t OutlineAt(int x, int y) const noexcept {
-    return outlineAlpha_.empty() ? 0 : outlineAlpha_[std::size_t(y) * width() + x];
+    return outline_ ? outline_->coverageRow(y)[x] : 0;
   }
 
   // The finished picture, kept in a page-sized image made on first use (a front end that has a
@@ -92,13 +100,12 @@ class PaintingCanvas {
     return c;
   }
   // The four layers of `r` composed into `out` (all images the same size; layers may be null).
-  static void Compose(PixelImage& out, const PixelImage& paint, const PixelImage* guide,
-                      const PixelImage* outline, Rgba paper, IntRect r);
+  static void Compose(PixelImage& out, const PixelImage& paint, const PageLayer* guide,
+                      const PageLayer* outline, Rgba paper, IntRect r);
   // The same into rows of any buffer: `out` is pixel (r.x, r.y), rows `stride` pixels apart; r
   // must lie inside the layers.
   static void ComposeRows(Rgba* out, std::size_t stride, const PixelImage& paint,
-                          const PixelImage* guide, const PixelImage* outline, Rgba paper,
-                          IntRect r);
+                          const PageLayer* guide, const PageLayer* outline, Rgba paper, IntRect r);
 
  private:
   void Changed(IntRect r);
@@ -107,11 +114,18 @@ class PaintingCanvas {
     Changed(r);
   }
   [[nodiscard]] StrokePainter::Target Target();
+  // The paint about to change: a copy of it first while a save still reads it.
+  PixelImage& Writable();
+  [[nodiscard]] const std::uint8_t* OutlineAlpha() const noexcept {
+    return outline_ ? outline_->coverage() : nullptr;
+  }
+  // The zero plane strokes and fills share, made on first use.
+  std::uint8_t* Scratch();
 
-  PixelImage paint_;
-  std::shared_ptr<const PixelImage> outline_;
-  std::shared_ptr<const PixelImage> guide_;
-  std::vector<std::uint8_t> outlineAlpha_;
+  std::shared_ptr<PixelImage> paint_;
+  std::shared_ptr<const PageLayer> outline_;
+  std::shared_ptr<const PageLayer> guide_;
+  std::vector<std::uint8_t> scratch_;
   Rgba paper_{255, 255, 255, 255};
   UndoHistory history_;
   StrokePainter stroke_;

@@ -13,7 +13,7 @@ namespace taman {
 
 PaintingStore::Job PaintingStore::Job::Of(const PaintingCanvas& canvas) {
   Job job;
-  job.paint = std::make_shared<const PixelImage>(canvas.paint());
+  job.paint = canvas.sharedPaint();
   job.guide = canvas.guide();
   job.outline = canvas.outline();
   job.paper = canvas.paperColor();
@@ -44,13 +44,13 @@ PaintingStore::~PaintingStore() {
 
 PixelImage PaintingStore::Thumbnail(const Job& job) {
   const PixelImage& paint = *job.paint;
-  auto fits = [&](const std::shared_ptr<const PixelImage>& layer) {
+  auto fits = [&](const std::shared_ptr<const PageLayer>& layer) {
     return layer && layer->width() == paint.width() && layer->height() == paint.height()
                ? layer.get()
                : nullptr;
   };
-  const PixelImage* guide = fits(job.guide);
-  const PixelImage* outline = fits(job.outline);
+  const PageLayer* guide = fits(job.guide);
+  const PageLayer* outline = fits(job.outline);
   const int sw = paint.width(), sh = paint.height();
   const int width = job.thumbnailWidth, height = job.thumbnailHeight;
   PixelImage out(width, height, job.paper);
@@ -105,7 +105,7 @@ PixelImage PaintingStore::Thumbnail(const Job& job) {
 
 PixelImage PaintingStore::Picture(const Job& job) {
   const PixelImage& paint = *job.paint;
-  auto fits = [&](const std::shared_ptr<const PixelImage>& layer) {
+  auto fits = [&](const std::shared_ptr<const PageLayer>& layer) {
     return layer && layer->width() == paint.width() && layer->height() == paint.height()
                ? layer.get()
                : nullptr;

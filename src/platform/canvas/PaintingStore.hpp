@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/canvas/PageLayer.hpp"
 #include "platform/canvas/PaintingJournal.hpp"
 #include "platform/canvas/PixelImage.hpp"
 
@@ -36,9 +37,9 @@ class PaintingStore {
   struct Job {
     std::filesystem::path painting;
     std::filesystem::path thumbnail;          // empty: no thumbnail
-    std::shared_ptr<const PixelImage> paint;  // the job's own copy
-    std::shared_ptr<const PixelImage> guide;  // the page's layers, shared and never changed
-    std::shared_ptr<const PixelImage> outline;
+    std::shared_ptr<const PixelImage> paint;  // never changed while the job holds it
+    std::shared_ptr<const PageLayer> guide;   // the page's layers, shared and never changed
+    std::shared_ptr<const PageLayer> outline;
     Rgba paper{255, 255, 255, 255};
     int thumbnailWidth = 300;
     int thumbnailHeight = 400;

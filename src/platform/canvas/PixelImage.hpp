@@ -58,6 +58,20 @@ static_assert(sizeof(Rgba) == 4);
           static_cast<std::uint8_t>((den + 127) / 255)};
 }
 
+// `n` pixels from `p` set to `p`'s colour; sixteen bytes a store where it can (std::fill of the
+// four-byte struct goes a byte at a time).
+inline void FillPixels(Rgba* to, std::size_t n, Rgba p) noexcept {
+  const std::uint32_t word = p.word();
+  const std::uint64_t pair = word | std::uint64_t(word) << 32;
+  const std::uint64_t quad[2] = {pair, pair};
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(static_cast<void*>(to + i), quad, 16);
+    std::memcpy(static_cast<void*>(to + i + 4), quad, 16);
+  }
+  for (; i < n; ++i) std::memcpy(static_cast<void*>(to + i), &word, 4);
+}
+
 class PixelImage {
  public:
   PixelImage() = default;

@@ -6,6 +6,7 @@
 #include "platform/canvas/RunDeflate.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -28,6 +29,23 @@ void PutChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uin
   out.insert(out.end(), type, type + 4);
   if (size) out.insert(out.end(), data, data + size);
   Put32(out, libdeflate_crc32(0, out.data() + typeAt, size + 4));
+}
+
+// out[i] = row[i] - row[i - bpp] (the bytes before the row count as 0), eight bytes at a time:
+// each byte's difference without a borrow into the next.
+void SubFilter(const std::uint8_t* row, std::size_t n, std::size_t bpp, std::uint8_t* out) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  const std::size_t head = std::min(bpp, n);
+  std::memcpy(out, row, head);
+  std::size_t i = head;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, row + i, 8);
+    std::memcpy(&b, row + i - bpp, 8);
+    const std::uint64_t d = ((a | kHigh) - (b & ~kHigh)) ^ ((a ^ ~b) & kHigh);
+    std::memcpy(out + i, &d, 8);
+  }
+  for (; i < n; ++i) out[i] = std::uint8_t(row[i] - row[i - bpp]);
 }
 
 }  // namespace
@@ -65,8 +83,7 @@ std::vector<std::uint8_t> PngCodec::Encode(const PixelImage& image, Channels cha
       }
       std::uint8_t* out = block.data() + k * stride;
       out[0] = 1;  // Sub
-      for (std::size_t i = 0; i < bpp; ++i) out[1 + i] = src[i];
-      for (std::size_t i = bpp; i < w * bpp; ++i) out[1 + i] = std::uint8_t(src[i] - src[i - bpp]);
+      SubFilter(src, w * bpp, bpp, out + 1);
     }
     deflate.Add(block.data(), rows * stride, y0 + rows >= h);
   }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
-#include <queue>
 
 namespace taman {
 
@@ -43,40 +43,55 @@ std::uint64_t Load64(const std::uint8_t* p) noexcept {
 }
 
 // Huffman code lengths of at most maxBits; a single used symbol gets a partner, so every code
-// is complete. Frequencies are halved until the tree is shallow enough.
+// is complete. Frequencies are halved until the tree is shallow enough. The tree is built with
+// two queues (leaves sorted by weight, then the joined nodes in the order they are made), taking
+// the lighter head and a leaf on a tie: the same tree as a heap ordered by weight and then by
+// node number, with no allocation.
 void CodeLengths(const std::uint32_t* freq, int n, int maxBits, std::uint8_t* lengths) {
-  std::vector<std::uint64_t> weight(freq, freq + n);
+  constexpr int kMax = 288;
+  std::uint64_t weight[kMax];
   int used = 0;
-  for (int s = 0; s < n; ++s) used += weight[s] > 0;
+  for (int s = 0; s < n; ++s) used += (weight[s] = freq[s]) > 0;
   if (used < 2)
     for (int s = 0; s < n && used < 2; ++s)
       if (!weight[s]) weight[s] = 1, ++used;
   for (;;) {
-    std::vector<int> parent(std::size_t(2 * n), -1);
-    using Node = std::pair<std::uint64_t, int>;
-    std::priority_queue<Node, std::vector<Node>, std::greater<>> queue;
+    int leaves[kMax], count = 0;
     for (int s = 0; s < n; ++s)
-      if (weight[s]) queue.push({weight[s], s});
-    int next = n;
-    while (queue.size() > 1) {
-      const Node a = queue.top();
-      queue.pop();
-      const Node b = queue.top();
-      queue.pop();
-      parent[std::size_t(a.second)] = parent[std::size_t(b.second)] = next;
-      queue.push({a.first + b.first, next++});
+      if (weight[s]) leaves[count++] = s;
+    std::stable_sort(leaves, leaves + count, [&](int a, int b) { return weight[a] < weight[b]; });
+    std::uint64_t joined[kMax];  // weights of the joined nodes, n + k is node k
+    int parent[2 * kMax];
+    int nextLeaf = 0, made = 0, nextJoined = 0;
+    auto take = [&]() {
+      if (nextLeaf < count &&
+          (nextJoined == made || weight[leaves[nextLeaf]] <= joined[nextJoined])) {
+        const int s = leaves[nextLeaf++];
+        return std::pair{weight[s], s};
+      }
+      const int k = nextJoined++;
+      return std::pair{joined[k], n + k};
+    };
+    for (int left = count; left > 1; --left) {
+      const auto a = take(), b = take();
+      parent[a.second] = parent[b.second] = n + made;
+      joined[made++] = a.first + b.first;
     }
+    const int root = n + made - 1;
+    // Depths from the root down: a joined node is made after its children, so walking them
+    // from the last made gives each its parent's depth first.
+    int depth[2 * kMax];
+    depth[root] = 0;
+    for (int k = made - 2; k >= 0; --k) depth[n + k] = depth[parent[n + k]] + 1;
     int deepest = 0;
     for (int s = 0; s < n; ++s) {
-      int depth = 0;
-      if (weight[s])
-        for (int p = parent[std::size_t(s)]; p >= 0; p = parent[std::size_t(p)]) ++depth;
-      lengths[s] = std::uint8_t(depth);
-      deepest = std::max(deepest, depth);
+      const int d = weight[s] ? depth[parent[s]] + 1 : 0;
+      lengths[s] = std::uint8_t(d);
+      deepest = std::max(deepest, d);
     }
     if (deepest <= maxBits) return;
-    for (auto& w : weight)
-      if (w) w = std::max<std::uint64_t>(1, w >> 1);
+    for (int s = 0; s < n; ++s)
+      if (weight[s]) weight[s] = std::max<std::uint64_t>(1, weight[s] >> 1);
   }
 }
 
@@ -122,7 +137,7 @@ void RunDeflate::Add(const std::uint8_t* data, std::size_t size, bool last) {
   adler_ = libdeflate_adler32(adler_, data, size);
   std::uint32_t freq[kSymbols] = {};
   tokens_.resize(size + 1);  // never more tokens than bytes
-  std::uint32_t* token = tokens_.data();
+  std::uint16_t* token = tokens_.data();
   std::size_t n = 0;
   for (std::size_t i = 0; i < size;) {
     const std::uint8_t c = data[i];
@@ -138,7 +153,7 @@ void RunDeflate::Add(const std::uint8_t* data, std::size_t size, bool last) {
     i = j;
     for (; run >= 3; run -= std::min<std::size_t>(run, kMaxMatch)) {
       const int length = int(std::min<std::size_t>(run, kMaxMatch));
-      token[n++] = kMatch + std::uint32_t(length);
+      token[n++] = std::uint16_t(kMatch + std::uint32_t(length));
       ++freq[kLengths.symbol[std::size_t(length)]];
     }
     for (; run > 0; --run) {
@@ -183,19 +198,20 @@ void RunDeflate::Add(const std::uint8_t* data, std::size_t size, bool last) {
   std::uint64_t bits = bits_;
   int count = count_;
   std::uint8_t* at = out_.data() + used_;
+  // Eight bytes stored each time (the room above leaves the slack) and the whole ones kept: no
+  // branch on how full the buffer is.
   auto put = [&](std::uint32_t value, int width) __attribute__((always_inline)) {
     bits |= std::uint64_t(value) << count;
     count += width;
-    if (count >= 32) {
-      const std::uint32_t word = std::uint32_t(bits);
-      at[0] = std::uint8_t(word);
-      at[1] = std::uint8_t(word >> 8);
-      at[2] = std::uint8_t(word >> 16);
-      at[3] = std::uint8_t(word >> 24);
-      at += 4;
-      bits >>= 32;
-      count -= 32;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(at, &bits, 8);
+    } else {
+      for (int b = 0; b < 8; ++b) at[b] = std::uint8_t(bits >> (8 * b));
     }
+    const int whole = count >> 3;
+    at += whole;
+    bits >>= 8 * whole;
+    count &= 7;
   };
   // Each token's whole bit pattern and width in one word (value below, width in the top byte):
   // a literal's code, or a match's length code, extra bits and distance 1 (a single 0 bit).

@@ -31,7 +31,7 @@ class RunDeflate {
   std::uint64_t bits_ = 0;
   int count_ = 0;
   std::uint32_t adler_ = 1;
-  std::vector<std::uint32_t> tokens_;  // a byte, or 256 + a match's length
+  std::vector<std::uint16_t> tokens_;  // a byte, or 256 + a match's length
 };
 
 }  // namespace taman

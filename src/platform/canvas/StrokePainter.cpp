@@ -11,7 +11,6 @@ namespace taman {
 void StrokePainter::Reset(int width, int height) {
   width_ = width;
   height_ = height;
-  coverage_.assign(std::size_t(std::max(width, 0)) * std::max(height, 0), 0);
   touched_ = {};
   active_ = false;
 }
@@ -38,8 +37,7 @@ IntRect StrokePainter::End(Target t) {
   if (!active_) return {};
   const IntRect changed = Capsule(t, lastMid_, last_);
   for (int y = touched_.y; y < touched_.bottom(); ++y)
-    std::memset(coverage_.data() + std::size_t(y) * width_ + touched_.x, 0,
-                std::size_t(touched_.w));
+    std::memset(t.scratch + std::size_t(y) * width_ + touched_.x, 0, std::size_t(touched_.w));
   touched_ = {};
   active_ = false;
   return changed;
@@ -83,7 +81,7 @@ IntRect StrokePainter::Capsule(Target t, Vector2 a, Vector2 b) {
   int cx0 = box.right(), cy0 = box.bottom(), cx1 = -1, cy1 = -1;
   for (int y = box.y; y < box.bottom(); ++y) {
     const float wy = y + 0.5f - a.y;
-    std::uint8_t* cov = coverage_.data() + std::size_t(y) * width_;
+    std::uint8_t* cov = t.scratch + std::size_t(y) * width_;
     const std::uint8_t* ink = t.outlineAlpha ? t.outlineAlpha + std::size_t(y) * width_ : nullptr;
     Rgba* out = t.paint.row(y);
     constexpr int kTile = UndoHistory::kTile;

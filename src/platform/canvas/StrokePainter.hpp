@@ -7,8 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include "platform/Math.hpp"
 #include "platform/canvas/Brush.hpp"
 #include "platform/canvas/PixelImage.hpp"
@@ -19,12 +17,14 @@ class UndoHistory;
 
 class StrokePainter {
  public:
-  // What a stroke paints on: the paint layer, the outline's alpha (may be null) and the history
-  // that keeps each touched tile's previous pixels (its step must be open).
+  // What a stroke paints on: the paint layer, the outline's alpha (may be null), the history
+  // that keeps each touched tile's previous pixels (its step must be open), and a page-sized
+  // plane of zeros the stroke keeps its coverage in (left all zero again by End).
   struct Target {
     PixelImage& paint;
     const std::uint8_t* outlineAlpha;
     UndoHistory& history;
+    std::uint8_t* scratch;
   };
 
   void Reset(int width, int height);
@@ -40,8 +40,7 @@ class StrokePainter {
   IntRect Capsule(Target t, Vector2 a, Vector2 b);
 
   int width_ = 0, height_ = 0;
-  std::vector<std::uint8_t> coverage_;  // this stroke's highest coverage per pixel
-  IntRect touched_;                     // where coverage_ is not zero
+  IntRect touched_;  // where the stroke's highest coverage per pixel (the scratch) is not zero
   bool active_ = false;
   Brush brush_;
   float radius_ = 0;

@@ -1,6 +1,7 @@
 // Composing a page: whatever the layers hold, every pixel is the one ComposePixel gives, inside
 // the rectangle asked for, and nothing outside it is touched (the copy of opaque paint and bare
-// paper in runs must agree with the pixel-by-pixel rule).
+// paper in runs must agree with the pixel-by-pixel rule). A layer kept as one colour and its
+// coverage gives back the picture it was made from, and composes as that picture.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,8 +14,9 @@ namespace {
 
 constexpr int kW = 67, kH = 23;
 
-// Runs of opaque, see-through and half-covered pixels of varying lengths.
-PixelImage Layer(std::uint32_t seed, int alphaKinds) {
+// Runs of opaque, see-through and half-covered pixels of varying lengths; with `ink`, every
+// pixel that shows is that colour (as a black outline is drawn).
+PixelImage Layer(std::uint32_t seed, int alphaKinds, const Rgba* ink = nullptr) {
   PixelImage img(kW, kH);
   std::uint32_t state = seed;
   const auto next = [&] {
@@ -26,8 +28,9 @@ PixelImage Layer(std::uint32_t seed, int alphaKinds) {
       const int run = 1 + static_cast<int>(next() % 9);
       const std::uint32_t kind = next() % static_cast<std::uint32_t>(alphaKinds);
       const std::uint8_t a = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<std::uint8_t>(next());
-      const Rgba c{static_cast<std::uint8_t>(next()), static_cast<std::uint8_t>(next()),
-                   static_cast<std::uint8_t>(next()), a};
+      Rgba c{static_cast<std::uint8_t>(next()), static_cast<std::uint8_t>(next()),
+             static_cast<std::uint8_t>(next()), a};
+      if (ink) c = a ? Rgba{ink->r, ink->g, ink->b, a} : Rgba{};
       for (int i = 0; i < run && x < kW; ++i, ++x) img.set(x, y, c);
     }
   return img;
@@ -35,14 +38,19 @@ PixelImage Layer(std::uint32_t seed, int alphaKinds) {
 
 TEST(Compose, EveryPixelIsTheLayersBlendedInOrder) {
   const Rgba paper{250, 245, 230, 255};
+  const Rgba black{0, 0, 0, 255}, brown{90, 50, 20, 255};
   const PixelImage paint = Layer(1, 3);
-  const PixelImage outline = Layer(2, 3);
-  const PixelImage guide = Layer(3, 3);
-  const PixelImage mostlyClear = Layer(4, 2);  // only see-through and opaque pixels
+  const PageLayer outline(Layer(2, 3), /*coverage=*/true);
+  const PageLayer guide(Layer(3, 3));
+  const PageLayer mostlyClear(Layer(4, 2), true);  // only see-through and opaque pixels
+  const PageLayer blackLines(Layer(5, 3, &black), true);
+  const PageLayer brownGuide(Layer(6, 3, &brown));
+  ASSERT_TRUE(blackLines.oneColour() && brownGuide.oneColour());
+  ASSERT_FALSE(outline.oneColour() || guide.oneColour());
   struct Case {
     const char* name;
-    const PixelImage* guide;
-    const PixelImage* outline;
+    const PageLayer* guide;
+    const PageLayer* outline;
     IntRect area;
   };
   const Case cases[] = {
@@ -52,6 +60,8 @@ TEST(Compose, EveryPixelIsTheLayersBlendedInOrder) {
       {"paint alone", nullptr, nullptr, {0, 0, kW, kH}},
       {"an outline of only clear and opaque pixels", &guide, &mostlyClear, {0, 0, kW, kH}},
       {"part of the page", &guide, &outline, {5, 3, 40, 11}},
+      {"layers of one colour each", &brownGuide, &blackLines, {0, 0, kW, kH}},
+      {"one-colour layers, part of the page", &brownGuide, &blackLines, {7, 2, 33, 17}},
   };
   for (const Case& c : cases) {
     PixelImage out(kW, kH);
@@ -71,6 +81,40 @@ TEST(Compose, EveryPixelIsTheLayersBlendedInOrder) {
                    : untouched;
         ASSERT_EQ(out.at(x, y).word(), want.word()) << c.name << " at " << x << "," << y;
       }
+  }
+}
+
+TEST(Compose, LayersGiveBackThePicturesTheyWereMadeFrom) {
+  const Rgba black{0, 0, 0, 255}, white{255, 255, 255, 255};
+  PixelImage twoColours = Layer(7, 3, &black);
+  twoColours.set(3, 4, {255, 255, 255, 120});
+  PixelImage clearButColoured = Layer(8, 3, &black);
+  clearButColoured.set(10, 2, {40, 40, 40, 0});  // a clear pixel that still holds a colour
+  struct Case {
+    const char* name;
+    PixelImage picture;
+    bool coverage;
+    bool oneColour;
+    std::size_t bytes;
+  } cases[] = {
+      {"black lines", Layer(9, 3, &black), false, true, kW * kH},
+      {"white lines", Layer(10, 3, &white), true, true, kW * kH},
+      {"nothing drawn", PixelImage(kW, kH), false, true, kW * kH},
+      {"two colours", twoColours, false, false, kW * kH * 4},
+      {"two colours, coverage asked for", twoColours, true, false, kW * kH * 5},
+      {"a clear pixel with a colour", clearButColoured, false, false, kW * kH * 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PageLayer layer(c.picture, c.coverage);
+    EXPECT_EQ(layer.oneColour(), c.oneColour);
+    EXPECT_EQ(layer.byteSize(), c.bytes);
+    EXPECT_EQ(layer.coverage() != nullptr, c.oneColour || c.coverage);
+    EXPECT_TRUE(layer.ToImage() == c.picture);
+    if (!layer.coverage()) continue;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        ASSERT_EQ(layer.coverageRow(y)[x], c.picture.at(x, y).a) << x << "," << y;
   }
 }
 

@@ -132,7 +132,7 @@ TEST(TracingGuide, DrawsDottedNumberedStrokesUnderThePaint) {
   // A child's stroke over the guide covers it on screen; the guide layer itself is untouched.
   PaintingCanvas canvas;
   canvas.Open(kW, kH, nullptr, layer);
-  const PixelImage guideBefore = *canvas.guide();
+  const PageLayer guideBefore = *canvas.guide();
   canvas.BeginStroke({1120, 400}, *Brush::Preset("Ink Tool"), 2.0f, {10, 10, 10, 255});
   canvas.StrokeTo({80, 400});
   canvas.EndStroke();

@@ -89,8 +89,8 @@ TEST(SaveEncoding, ThumbnailIsTheBoxFilteredPageAsComposedPixelByPixel) {
     SCOPED_TRACE(c.name);
     PaintingStore::Job job;
     job.paint = std::make_shared<const PixelImage>(canvas.paint());
-    if (c.guide) job.guide = guide;
-    if (c.outline) job.outline = ring;
+    if (c.guide) job.guide = canvas.guide();
+    if (c.outline) job.outline = canvas.outline();
     job.paper = c.paper;
     job.thumbnailWidth = c.w;
     job.thumbnailHeight = c.h;

@@ -1,0 +1,49 @@
+#include "platform/canvas/PageLayer.hpp"
+
+#include <cstring>
+
+namespace taman {
+
+PageLayer::PageLayer(const PixelImage& image, bool coverage)
+    : width_(image.width()), height_(image.height()) {
+  const std::size_t n = std::size_t(width_) * std::size_t(height_);
+  const Rgba* p = image.data();
+  // One colour when every pixel is either nothing at all or that colour at some coverage, so
+  // at() can make each pixel again exactly.
+  bool one = true, found = false;
+  std::uint32_t rgb = 0;
+  constexpr std::uint32_t kRgb = std::bit_cast<std::uint32_t>(Rgba{255, 255, 255, 0});
+  for (std::size_t i = 0; i < n && one; ++i) {
+    const std::uint32_t w = p[i].word();
+    if (w == 0) continue;
+    if (!found) rgb = w & kRgb, found = true;
+    one = p[i].a != 0 && (w & kRgb) == rgb;
+  }
+  if (one || coverage) {
+    coverage_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) coverage_[i] = p[i].a;
+  }
+  if (one)
+    colour_ = Rgba::FromWord(rgb | std::bit_cast<std::uint32_t>(Rgba{0, 0, 0, 255}));
+  else
+    pixels_.assign(p, p + n);
+}
+
+PixelImage PageLayer::ToImage() const {
+  PixelImage out(width_, height_);
+  for (int y = 0; y < height_; ++y) {
+    Rgba* row = out.row(y);
+    for (int x = 0; x < width_; ++x) row[x] = at(x, y);
+  }
+  return out;
+}
+
+bool PageLayer::operator==(const PageLayer& o) const noexcept {
+  if (width_ != o.width_ || height_ != o.height_) return false;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x)
+      if (at(x, y) != o.at(x, y)) return false;
+  return true;
+}
+
+}  // namespace taman
