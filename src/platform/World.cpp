@@ -147,6 +147,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   SceneObject& ref = *obj;
   ref.inWorld_ = true;
   ref.parent_ = parent;
+  ++layoutRevision_;
   if (parent) {
     ref.activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(obj));
@@ -162,6 +163,7 @@ std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
   std::unique_ptr<SceneObject> owned = std::move(*it);
   list.erase(it);
   object.parent_ = nullptr;
+  ++layoutRevision_;
   return owned;
 }
 
@@ -169,6 +171,7 @@ void World::RegisterComponent(Component& c) {
   if (c.awoken_) return;
   if (!c.type_) c.type_ = TypeRegistry::Global().Find(std::type_index(typeid(c)));
   c.awoken_ = true;
+  ++layoutRevision_;
   c.slot_ = components_.size();
   components_.push_back(&c);
   std::type_index type(typeid(c));
@@ -190,6 +193,7 @@ void World::RegisterComponent(Component& c) {
 }
 
 void World::NotifyActiveChanged(SceneObject& object, bool nowActive) {
+  ++layoutRevision_;
   for (auto& owned : object.components_) {
     Component& c = *owned;
     if (!c.awoken_ || !c.enabled_ || !c.life_.Alive()) continue;
@@ -217,6 +221,7 @@ void World::Unregister(Component& c) {
     if (bucket.sample == &c) bucket.sample = nullptr;
   }
   --liveComponents_;
+  ++layoutRevision_;
   c.awoken_ = false;
 }
 
@@ -229,6 +234,7 @@ void World::Destroy(SceneObject& object) {
     o->pendingDestroy_ = true;
     for (auto& ch : o->children_) stack.push_back(ch.get());
   }
+  ++layoutRevision_;  // grids leave out a child marked to go
   destroyQueue_.emplace_back(&object);
 }
 
@@ -372,8 +378,6 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
 
 // ---- services ----------------------------------------------------------------------------
 
-void World::SetPrefs(std::unique_ptr<PreferenceStore> prefs) { prefs_ = std::move(prefs); }
-
 void World::NotifyApplicationPause(bool paused) {
   for (std::size_t i = 0, n = components_.size(); i < n; ++i)
     if (Component* c = components_[i]; c && c->life().Alive())
@@ -384,10 +388,6 @@ void World::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
   if (platform_.quit) platform_.quit();
-}
-
-bool World::OpenUrl(const std::string& url) {
-  return platform_.openUrl ? platform_.openUrl(url) : false;
 }
 
 void World::ReportHookError(const Component& c, const char* hook, const char* what) noexcept {

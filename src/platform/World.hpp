@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -102,9 +103,24 @@ class World {
   // Cost grows with the number of component types and matches, not with all components.
   template <class T>
   [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    // Whether a bucket's type is a T is asked once per bucket: the answer never changes, and a
+    // dynamic_cast per bucket and call was most of what a find cost.
+    static const std::size_t kind = NextFindKind();
+    if (castable_.size() <= kind) castable_.resize(kind + 1);
+    std::vector<signed char>& known = castable_[kind];  // per bucket: 0 not asked, 1 yes, -1 no
+    if (known.size() < buckets_.size()) known.resize(buckets_.size(), 0);
     std::vector<Component*> found;
-    for (const TypeBucket& bucket : buckets_) {
-      if (bucket.live == 0 || !dynamic_cast<T*>(bucket.sample)) continue;
+    for (std::size_t b = 0; b < buckets_.size(); ++b) {
+      const TypeBucket& bucket = buckets_[b];
+      if (bucket.live == 0) continue;
+      if (known[b] == 0) {
+        const Component* sample = bucket.sample;
+        for (std::size_t m = 0; !sample && m < bucket.members.size(); ++m)
+          sample = bucket.members[m];
+        if (!sample) continue;
+        known[b] = dynamic_cast<const T*>(sample) ? 1 : -1;
+      }
+      if (known[b] < 0) continue;
       for (Component* c : bucket.members)
         if (c && (includeInactive || c->isActiveAndEnabled())) found.push_back(c);
     }
@@ -112,7 +128,12 @@ class World {
               [](const Component* a, const Component* b) { return a->slot_ < b->slot_; });
     std::vector<T*> out;
     out.reserve(found.size());
-    for (Component* c : found) out.push_back(static_cast<T*>(dynamic_cast<T*>(c)));
+    for (Component* c : found) {
+      if constexpr (std::is_base_of_v<Component, T>)
+        out.push_back(static_cast<T*>(c));
+      else
+        out.push_back(dynamic_cast<T*>(c));
+    }
     return out;
   }
   template <class T>
@@ -131,7 +152,7 @@ class World {
   [[nodiscard]] Random& random() noexcept { return random_; }
   [[nodiscard]] RoutineScheduler& routines() noexcept { return routines_; }
   [[nodiscard]] PreferenceStore& prefs() noexcept { return *prefs_; }
-  void SetPrefs(std::unique_ptr<PreferenceStore> prefs);
+  void SetPrefs(std::unique_ptr<PreferenceStore> prefs) { prefs_ = std::move(prefs); }
   [[nodiscard]] Physics2D& physics() noexcept { return *physics_; }
   [[nodiscard]] TweenSystem& tweens() noexcept { return *tweens_; }
   [[nodiscard]] AudioSystem& audio() noexcept { return *audio_; }
@@ -146,7 +167,9 @@ class World {
   // Leaving the app: the hook runs once and quitRequested() turns true.
   void Quit();
   [[nodiscard]] bool quitRequested() const noexcept { return quitRequested_; }
-  bool OpenUrl(const std::string& url);
+  bool OpenUrl(const std::string& url) {
+    return platform_.openUrl ? platform_.openUrl(url) : false;
+  }
 
   // Called by components' own operations; public for the scene loader and the frame loop.
   void RegisterComponent(Component& c);
@@ -167,6 +190,12 @@ class World {
   // Destroys every root not marked to survive scene loads, except those in `keep`.
   void DestroySceneObjects(const std::vector<SceneObject*>& keep = {});
   [[nodiscard]] std::size_t componentCount() const noexcept { return liveComponents_; }
+
+  // Moves on whenever the user interface's layout may have to change: a rectangle's settings,
+  // objects made, given a new parent, shown, hidden or destroyed, components added or removed.
+  // A layout pass that finds it where it left it has nothing to do.
+  [[nodiscard]] std::uint64_t layoutRevision() const noexcept { return layoutRevision_; }
+  void TouchLayout() noexcept { ++layoutRevision_; }
 
  private:
   friend class SceneObject;
@@ -211,6 +240,12 @@ class World {
     std::size_t dead = 0;
   };
   std::vector<TypeBucket> buckets_;
+  // Per type looked for by FindObjectsOfType, per bucket: whether its members are of that type.
+  mutable std::vector<std::vector<signed char>> castable_;
+  static std::size_t NextFindKind() {
+    static std::size_t next = 0;  // finds run on the main thread only
+    return next++;
+  }
   std::unordered_map<std::type_index, std::size_t> bucketOf_;
   std::vector<Ref<Component>> pendingStart_;
   // Handles, not pointers: a queued object can be freed first with its parent or a scene load.
@@ -219,6 +254,7 @@ class World {
   std::size_t liveComponents_ = 0;
   std::size_t deadSlots_ = 0;
   bool iterating_ = false;  // an Update or LateUpdate pass is running
+  std::uint64_t layoutRevision_ = 1;
 };
 
 }  // namespace taman

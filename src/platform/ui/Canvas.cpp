@@ -92,13 +92,15 @@ void Canvas::PlaceOnScreen() {
 }
 
 namespace {
-void LayOut(SceneObject& o, bool isCanvasRoot) {
+void LayOut(SceneObject& o, bool isCanvasRoot, std::vector<GridLayoutGroup*>& grids) {
   if (!o.activeInHierarchy()) return;
   if (!isCanvasRoot)
     if (auto* rt = o.GetComponent<RectTransform>()) rt->SyncToParent();
-  if (auto* grid = o.GetComponent<GridLayoutGroup>(); grid && grid->isActiveAndEnabled())
-    grid->LayoutIfChanged();
-  for (std::size_t i = 0; i < o.childCount(); ++i) LayOut(*o.child(i), false);
+  if (auto* grid = o.GetComponent<GridLayoutGroup>()) {
+    grids.push_back(grid);
+    if (grid->isActiveAndEnabled()) grid->LayoutIfChanged();
+  }
+  for (std::size_t i = 0; i < o.childCount(); ++i) LayOut(*o.child(i), false, grids);
 }
 
 void Collect(const SceneObject& o, std::vector<UIGraphic*>& out) {
@@ -115,7 +117,24 @@ void Canvas::UpdateLayout() {
     return;
   }
   PlaceOnScreen();
-  LayOut(object(), true);
+  const World& w = world();
+  if (layoutCurrent()) {
+    // The grids are the one part that can change without the revision knowing: settings
+    // written into their fields, children put in another order.
+    for (GridLayoutGroup* g : grids_)
+      if (g->isActiveAndEnabled()) g->LayoutIfChanged();
+    if (w.layoutRevision() == laidOutRevision_) return;
+  }
+  grids_.clear();
+  LayOut(object(), true, grids_);
+  laidOutRevision_ = w.layoutRevision();
+  laidOutSize_ = size();
+}
+
+bool Canvas::layoutCurrent() const {
+  // Sizes in canvas units decide the layout; the scale only places the canvas.
+  return laidOutRevision_ != 0 && laidOutRevision_ == world().layoutRevision() &&
+         size() == laidOutSize_;
 }
 
 std::vector<UIGraphic*> Canvas::GraphicsInDrawOrder() const {

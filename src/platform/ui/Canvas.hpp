@@ -9,6 +9,7 @@
 // the larger factor. A canvas under another canvas is a plain rectangle of its parent.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.hpp"
@@ -19,6 +20,7 @@ namespace taman {
 
 class World;
 class UIGraphic;
+class GridLayoutGroup;
 
 enum class ScreenMatchMode : int { MatchWidthOrHeight, Expand, Shrink };
 
@@ -43,8 +45,13 @@ class Canvas : public Component {
 
   // Places the canvas over the screen and brings every rectangle and grid under it up to date.
   // Runs in frame step 4 (before taps are routed) and in LateUpdate (before drawing); the
-  // renderer may run it again right before it draws.
+  // renderer may run it again right before it draws. A pass walks the tree only when the
+  // world's layout revision or the canvas's size moved on since the last; else it looks at the
+  // grids alone (their settings may be written straight into their fields). Objects moved from
+  // outside need no pass: their rectangles take the move up when next asked.
   void UpdateLayout();
+  // Whether the last pass still holds: nothing that decides the layout changed since.
+  [[nodiscard]] bool layoutCurrent() const;
   // Puts the canvas object at the screen centre with the scale factor (root canvases only).
   void PlaceOnScreen();
 
@@ -55,6 +62,11 @@ class Canvas : public Component {
   // Active root canvases in drawing order (sorting order, then creation order).
   [[nodiscard]] static std::vector<Canvas*> RootCanvases(World& world);
   static void UpdateAllLayouts(World& world);
+
+ private:
+  std::uint64_t laidOutRevision_ = 0;  // the world's layout revision after the last pass
+  Vector2 laidOutSize_;
+  std::vector<GridLayoutGroup*> grids_;  // under active objects at the last pass
 };
 
 }  // namespace taman

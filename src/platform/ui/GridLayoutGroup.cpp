@@ -40,6 +40,29 @@ std::vector<RectTransform*> GridLayoutGroup::LaidOutChildren() const {
   return out;
 }
 
+bool GridLayoutGroup::Changed() const {
+  if (!laidOut_ || last_.padding != padding || last_.cellSize != cellSize ||
+      last_.spacing != spacing || last_.startCorner != startCorner ||
+      last_.startAxis != startAxis || last_.childAlignment != childAlignment ||
+      last_.constraint != constraint || last_.constraintCount != constraintCount)
+    return true;
+  const auto* own = GetComponent<RectTransform>();
+  if ((own ? own->size() : Vector2{}) != last_.size) return true;
+  // The children as LaidOutChildren lists them, compared in place.
+  const SceneObject& o = object();
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    const SceneObject* ch = o.child(i);
+    if (!ch->activeInHierarchy() || ch->destroyed()) continue;
+    const auto* rt = ch->GetComponent<RectTransform>();
+    if (!rt) continue;
+    if (n >= last_.children.size() || last_.children[n] != rt || last_.pivots[n] != rt->pivot())
+      return true;
+    ++n;
+  }
+  return n != last_.children.size();
+}
+
 GridLayoutGroup::Snapshot GridLayoutGroup::Take(const std::vector<RectTransform*>& children) const {
   Snapshot s;
   s.padding = padding;
@@ -59,10 +82,7 @@ GridLayoutGroup::Snapshot GridLayoutGroup::Take(const std::vector<RectTransform*
 }
 
 void GridLayoutGroup::LayoutIfChanged() {
-  const std::vector<RectTransform*> children = LaidOutChildren();
-  Snapshot now = Take(children);
-  if (laidOut_ && now == last_) return;
-  Layout();
+  if (Changed()) Layout();
 }
 
 void GridLayoutGroup::Layout() {

@@ -51,6 +51,8 @@ class GridLayoutGroup : public Component {
   void LayoutIfChanged();
   // Lays out now.
   void Layout();
+  // Whether anything LayoutIfChanged looks at changed since the last layout (no allocation).
+  [[nodiscard]] bool Changed() const;
 
  private:
   struct Snapshot {

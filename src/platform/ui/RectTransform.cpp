@@ -4,6 +4,7 @@
 
 #include "platform/FieldCodecs.hpp"
 #include "platform/SceneObject.hpp"
+#include "platform/World.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/GridLayoutGroup.hpp"
@@ -23,7 +24,10 @@ TAMAN_REGISTER_COMPONENT(RectTransform);
 
 // The scene's anchored position wins over the object's configured position; later moves of the
 // object are taken up as moves of the anchored position.
-void RectTransform::Awake() { Apply(); }
+void RectTransform::Awake() {
+  world().TouchLayout();
+  Apply();
+}
 
 bool RectTransform::drivenByCanvas() const {
   const Canvas* c = GetComponent<Canvas>();
@@ -109,36 +113,26 @@ Vector2 RectTransform::anchoredPosition() const {
   return anchoredPosition_;
 }
 
-void RectTransform::SetAnchorMin(Vector2 v) {
+void RectTransform::Set(Vector2& field, Vector2 v) {
   Absorb();
-  anchorMin_ = v;
+  // Only a new size or anchor can move other rectangles; a position moves this one alone.
+  if (field != v) world().TouchLayout();
+  field = v;
   hasChanged = true;
   Apply();
 }
-void RectTransform::SetAnchorMax(Vector2 v) {
-  Absorb();
-  anchorMax_ = v;
-  hasChanged = true;
-  Apply();
-}
-void RectTransform::SetPivot(Vector2 v) {
-  Absorb();
-  pivot_ = v;
-  hasChanged = true;
-  Apply();
-}
-void RectTransform::SetSizeDelta(Vector2 v) {
-  Absorb();
-  sizeDelta_ = v;
-  hasChanged = true;
-  Apply();
-}
+void RectTransform::SetAnchorMin(Vector2 v) { Set(anchorMin_, v); }
+void RectTransform::SetAnchorMax(Vector2 v) { Set(anchorMax_, v); }
+void RectTransform::SetPivot(Vector2 v) { Set(pivot_, v); }
+void RectTransform::SetSizeDelta(Vector2 v) { Set(sizeDelta_, v); }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
   anchoredPosition_ = v;
   Apply();
 }
 void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition,
                                  Vector2 sizeDelta) {
+  if (anchorMin != anchorMin_ || anchorMax != anchorMax_ || sizeDelta != sizeDelta_)
+    world().TouchLayout();
   anchorMin_ = anchorMin;
   anchorMax_ = anchorMax;
   anchoredPosition_ = anchoredPosition;
@@ -148,11 +142,30 @@ void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 a
 }
 
 void RectTransform::SyncChain() const {
-  std::vector<SceneObject*> chain;
-  for (SceneObject* o = &object(); o; o = o->parent()) {
-    chain.push_back(o);
-    if (const auto* c = o->GetComponent<Canvas>(); c && c->isRootCanvas()) break;
+  SceneObject* top = &object();
+  Canvas* root = nullptr;
+  for (SceneObject* o = top; o; o = o->parent()) {
+    top = o;
+    if (auto* c = o->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+      root = c;
+      break;
+    }
   }
+  // Nothing to bring up to date since the last pass, unless a grid on the way changed (its
+  // fields written, its children put in another order); the canvas follows the screen at once.
+  if (root && root->layoutCurrent()) {
+    bool regrid = false;
+    for (const SceneObject* o = top == &object() ? nullptr : object().parent(); o && !regrid;
+         o = o == top ? nullptr : o->parent())
+      if (const auto* grid = o->GetComponent<GridLayoutGroup>())
+        regrid = grid->isActiveAndEnabled() && grid->Changed();
+    if (!regrid) {
+      root->PlaceOnScreen();
+      return;
+    }
+  }
+  std::vector<SceneObject*> chain;
+  for (SceneObject* o = &object(); o; o = o == top ? nullptr : o->parent()) chain.push_back(o);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     SceneObject* o = *it;
     if (auto* c = o->GetComponent<Canvas>(); c && c->isRootCanvas()) c->PlaceOnScreen();

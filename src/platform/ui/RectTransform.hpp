@@ -80,6 +80,7 @@ class RectTransform : public Component {
   [[nodiscard]] Vector2 parentSize() const;
   [[nodiscard]] Vector2 parentPivot() const;
   [[nodiscard]] Vector2 AnchorReference() const;
+  void Set(Vector2& field, Vector2 v);
   // Takes up a move of the object made from outside since the last write.
   void Absorb() const;
   void Apply() const;
