@@ -3,8 +3,11 @@
 # SDL window (bare_window.cpp, the floor) measured in the same run, so a busy machine shows in
 # both: start-up from exec to the first frame on the screen (RUNS interleaved runs, medians), the
 # memory of each program, and the CPU each uses while left alone for 10 s (all side by side under
-# one Xvfb): home, the letter game, a colouring page and the bare window. Also the start-up of
+# one Xvfb; IDLE_SECONDS sets how long): home, the letter game, a colouring page and the bare
+# window. Also the start-up of
 # `taman --headless` to its first drawn frame (and exit) and its peak memory.
+# With TAMAN_BEFORE set to another binary (an older build), its idle CPU is measured in the same
+# run, beside the others.
 #   bash bench/frontend/measure_window.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build}
@@ -42,7 +45,7 @@ python3 "$here/../soak/quiet_prefs.py" "$work/prefs.db"
 cat > "$work/window.py" <<'PY'
 import os, shutil, statistics, subprocess, sys, time
 taman, bare, work, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-hz = os.sysconf("SC_CLK_TCK")
+before = sys.argv[5] if len(sys.argv) > 5 else ""
 
 def start(cmd, name):
     data = os.path.join(work, name)
@@ -67,9 +70,16 @@ def first_frame(cmd, name):
     return took
 
 def ticks(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
+    # Nanoseconds on a CPU, summed over the threads (the clock ticks of /proc/PID/stat count
+    # only whole hundredths of a second, 0.1 % of a core over 10 s).
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass  # a thread that just ended
+    return total
 
 def status(pid, key):
     with open(f"/proc/{pid}/status") as f:
@@ -99,13 +109,19 @@ idle = {
     "letter game (kumpul huruf)": [taman, "--scene", "kumpul huruf"],
     "colouring page (buku mewarna)": [taman, "--scene", "buku mewarna"],
 }
+if before:
+    idle.update({
+        "before: home": [before, "--scene", "home"],
+        "before: letter game": [before, "--scene", "kumpul huruf"],
+        "before: colouring page": [before, "--scene", "buku mewarna"],
+    })
 procs = {name: start(cmd, "idle-" + str(i)) for i, (name, cmd) in enumerate(idle.items())}
 for p in procs.values():  # drained, so a full pipe never blocks a program
     os.set_blocking(p.stdout.fileno(), False)
 time.sleep(4)
 before = {name: ticks(p.pid) for name, p in procs.items()}
 t0 = time.perf_counter()
-for _ in range(10):
+for _ in range(int(os.environ.get("IDLE_SECONDS", "10"))):
     time.sleep(1)
     for p in procs.values():
         try:
@@ -115,7 +131,7 @@ for _ in range(10):
 span = time.perf_counter() - t0
 print(f"idle CPU over {span:.1f} s, all side by side (% of one core), and memory:")
 for name, p in procs.items():
-    used = (ticks(p.pid) - before[name]) / hz / span * 100
+    used = (ticks(p.pid) - before[name]) / 1e9 / span * 100
     print(f"  {name:30s} {used:5.2f} %   RSS {status(p.pid, 'VmRSS'):4d} MB, "
           f"peak {status(p.pid, 'VmHWM'):4d} MB")
 for p in procs.values():
@@ -123,4 +139,4 @@ for p in procs.values():
     p.wait()
 PY
 xvfb-run -a -s "-screen 0 1920x1080x24" python3 "$work/window.py" "$taman" "$work/bare_window" \
-  "$work" "$runs"
+  "$work" "$runs" "${TAMAN_BEFORE:-}"
