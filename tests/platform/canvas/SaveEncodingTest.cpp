@@ -1,7 +1,9 @@
 // The save's own PNG writer and its one-pass thumbnail, against libpng's reader and the plain
 // per-pixel rules.
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 
+#include <algorithm>
 #include <random>
 
 #include "CanvasTestKit.hpp"
@@ -9,6 +11,7 @@
 #include "platform/canvas/PaintingCanvas.hpp"
 #include "platform/canvas/PaintingStore.hpp"
 #include "platform/canvas/PngCodec.hpp"
+#include "platform/canvas/RunDeflate.hpp"
 
 namespace taman {
 namespace {
@@ -102,6 +105,60 @@ TEST(SaveEncoding, ThumbnailIsTheBoxFilteredPageAsComposedPixelByPixel) {
                                               c.outline ? ring->row(y) + x : nullptr);
         });
     EXPECT_TRUE(PaintingStore::Thumbnail(job) == expected);
+  }
+}
+
+// Bytes counted in powers of two, no two alike side by side (so no repeats to match): their best
+// code is deeper than deflate's 15 bits, so the lengths must be cut down; and bytes of one value
+// only, which have a single code of their own.
+TEST(SaveEncoding, DeflateStreamsInflateToTheirBytesWhateverTheirCounts) {
+  std::vector<std::uint8_t> skewed;
+  {
+    std::vector<std::pair<int, std::uint8_t>> counts;
+    counts.push_back({1, 250});
+    for (int v = 0; v < 18; ++v) counts.push_back({1 << v, std::uint8_t(v * 11)});
+    std::sort(counts.rbegin(), counts.rend());
+    std::vector<std::uint8_t> sorted;
+    for (auto [n, v] : counts) sorted.insert(sorted.end(), std::size_t(n), v);
+    // Even places first, then odd: the most common byte is half of them.
+    skewed.resize(sorted.size());
+    std::size_t at = 0;
+    for (std::uint8_t v : sorted) {
+      skewed[at] = v;
+      at += 2;
+      if (at >= skewed.size()) at = 1;
+    }
+    for (std::size_t i = 1; i < skewed.size(); ++i) ASSERT_NE(skewed[i], skewed[i - 1]);
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::size_t blocks;
+  } cases[] = {
+      {"counts in powers of two", skewed, 1},
+      {"counts in powers of two, three blocks", skewed, 3},
+      {"one value", std::vector<std::uint8_t>(5000, 7), 1},
+      {"one byte", {42}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> stream;
+    RunDeflate deflate(stream);
+    const std::size_t step = (c.bytes.size() + c.blocks - 1) / c.blocks;
+    for (std::size_t from = 0; from < c.bytes.size(); from += step) {
+      const std::size_t n = std::min(step, c.bytes.size() - from);
+      deflate.Add(c.bytes.data() + from, n, from + n >= c.bytes.size());
+    }
+    deflate.Finish();
+    std::vector<std::uint8_t> back(c.bytes.size() + 16);
+    std::size_t got = 0;
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    const libdeflate_result r =
+        libdeflate_zlib_decompress(d, stream.data(), stream.size(), back.data(), back.size(), &got);
+    libdeflate_free_decompressor(d);
+    ASSERT_EQ(r, LIBDEFLATE_SUCCESS);
+    back.resize(got);
+    EXPECT_TRUE(back == c.bytes);
   }
 }
 
