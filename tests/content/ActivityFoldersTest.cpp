@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "DecksTestSupport.hpp"
+#include "platform/World.hpp"
+#include "shell/ActivityTiles.hpp"
 
 namespace taman::testing {
 namespace {
@@ -30,6 +32,7 @@ TEST(ActivityFolders, EachFolderHasAListedSceneAndAManifestThatFits) {
   std::set<std::string> listed;
   for (const Json& n : list.at("scenes")) listed.insert(n.get<std::string>());
   std::set<std::string> folders;
+  World world(kAssets.string());
   for (const fs::directory_entry& e : fs::directory_iterator(kAssets / "activities")) {
     const std::string name = e.path().filename().string();
     SCOPED_TRACE(name);
@@ -42,15 +45,11 @@ TEST(ActivityFolders, EachFolderHasAListedSceneAndAManifestThatFits) {
     const Json manifest = ReadJson(e.path() / "activity.json");
     ASSERT_TRUE(manifest.is_object()) << "activity.json is not a JSON object";
     EXPECT_FALSE(manifest.value("title", std::string()).empty()) << "no title";
-    const Json tile = manifest.value("tile", Json());
-    if (!tile.is_null()) {
-      ASSERT_TRUE(tile.is_object() && tile.size() == 1) << "tile: one picture or one text";
-      if (tile.contains("picture")) {
-        EXPECT_TRUE(fs::is_regular_file(kAssets / tile["picture"].get<std::string>()))
-            << tile.dump();
-      } else {
-        EXPECT_FALSE(tile.value("text", std::string()).empty()) << tile.dump();
-      }
+    // Its home tile, read as home reads it: one picture or one text, and the looks it may set.
+    try {
+      (void)ReadActivityTile(world, e.path() / "activity.json");
+    } catch (const SceneError& error) {
+      ADD_FAILURE() << error.what();
     }
   }
   // The activities the home screen and the e2e scripts lean on are folders.

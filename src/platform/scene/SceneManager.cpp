@@ -60,21 +60,24 @@ bool SceneManager::LoadSceneList(std::string* error) {
       folders.push_back(j["folders"][i].get<std::string>());
     }
   }
-  auto fileOf = [&](const std::string& name) {
+  auto entryOf = [&](const std::string& name) {
     for (const std::string& folder : folders) {
-      std::string inFolder = folder + "/" + name + "/scene.json";
-      if (!world_.assets().Resolve(inFolder).empty()) return inFolder;
+      std::string own = folder;
+      own += '/';
+      own += name;
+      if (!world_.assets().Resolve(own + "/scene.json").empty())
+        return Entry{name, own + "/scene.json", own};
     }
-    return "scenes/" + name + ".json";
+    return Entry{name, "scenes/" + name + ".json", {}};
   };
   std::vector<Entry> list;
   for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
     const auto& e = j["scenes"][i];
     if (e.is_string()) {
-      list.push_back({e.get<std::string>(), fileOf(e.get<std::string>())});
+      list.push_back(entryOf(e.get<std::string>()));
     } else if (e.is_object() && e.contains("name") && e["name"].is_string() && e.contains("file") &&
                e["file"].is_string()) {
-      list.push_back({e["name"].get<std::string>(), "scenes/" + e["file"].get<std::string>()});
+      list.push_back({e["name"].get<std::string>(), "scenes/" + e["file"].get<std::string>(), {}});
     } else {
       return fail(file.string() + ": /scenes/" + std::to_string(i) +
                   ": expected a scene name or {\"name\", \"file\"}");

@@ -21,7 +21,8 @@ class SceneManager {
  public:
   struct Entry {
     std::string name;
-    std::string file;  // relative to the asset roots
+    std::string file;    // relative to the asset roots
+    std::string folder;  // the scene's own folder with the files kept beside it, or empty
   };
 
   explicit SceneManager(World& world);
