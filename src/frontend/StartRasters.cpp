@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <link.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -259,7 +260,8 @@ void StartRasters::Write(const fs::path& file, std::vector<fs::path> sources,
   out[1] = sourceCount;
   out[2] = entryCount;
   out.push_back(Hash(out.data(), out.size() * 8));
-  data.clear();  // the pixels found are in `out` now
+  std::vector<std::uint64_t>().swap(data);  // the pixels found are in `out` now
+  found.clear();
   // Written beside and renamed over, so a reader never sees half a file.
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
@@ -269,13 +271,17 @@ void StartRasters::Write(const fs::path& file, std::vector<fs::path> sources,
     f.write(reinterpret_cast<const char*>(out.data()),
             static_cast<std::streamsize>(out.size() * 8));
     f.close();
-    if (!f) {
-      fs::remove(temp, ec);
-      return;
-    }
+    if (!f) fs::remove(temp, ec);
   }
-  fs::rename(temp, file, ec);
-  if (ec) fs::remove(temp, ec);
+  if (fs::exists(temp, ec)) {
+    fs::rename(temp, file, ec);
+    if (ec) fs::remove(temp, ec);
+  }
+  // The copies kept while the first frame was drawn were many small blocks, which the heap
+  // would otherwise hold on to.
+  kept.clear();
+  std::vector<std::uint64_t>().swap(out);
+  malloc_trim(0);
 }
 
 }  // namespace taman
