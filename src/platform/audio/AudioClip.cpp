@@ -5,8 +5,10 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "platform/Assets.hpp"
 #include "platform/FieldCodecs.hpp"
@@ -258,6 +260,15 @@ struct FileBytes {
   }
 };
 
+// Folders of file clips, kept for the life of the program: a few dozen, named by thousands of
+// clips. Never destroyed, as clips held by statics may be freed after it would be.
+const std::string* SharedFolder(std::string folder) {
+  static std::mutex mutex;
+  static auto* folders = new std::unordered_set<std::string>();
+  std::lock_guard lock(mutex);
+  return &*folders->insert(std::move(folder)).first;
+}
+
 }  // namespace
 
 std::vector<float> ClipSamples::ToFloats() const {
@@ -276,10 +287,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file, st
   const std::optional<WavLayout> layout =
       WavHeader(bytes.size, bytes.Reader(), file.string(), error).Read();
   if (!layout) return nullptr;
-  std::shared_ptr<AudioClip> clip(new AudioClip(file.stem().string(), layout->fmt.channels,
-                                                static_cast<int>(layout->fmt.rate),
-                                                layout->frames));
-  clip->file_ = file.string();
+  auto clip = std::make_shared<AudioClip>(Made{}, file.filename().string(), layout->fmt.channels,
+                                          static_cast<int>(layout->fmt.rate), layout->frames);
+  clip->folder_ = SharedFolder(file.parent_path().string());
   clip->formatTag_ = layout->fmt.tag;
   clip->bits_ = layout->fmt.bits;
   clip->dataOffset_ = layout->dataOffset;
@@ -294,9 +304,9 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::span<const std::uint8_t> bytes
   };
   const std::optional<WavLayout> layout = WavHeader(bytes.size(), read, source, error).Read();
   if (!layout) return nullptr;
-  std::shared_ptr<AudioClip> clip(
-      new AudioClip(std::filesystem::path(source).stem().string(), layout->fmt.channels,
-                    static_cast<int>(layout->fmt.rate), layout->frames));
+  auto clip = std::make_shared<AudioClip>(Made{}, std::filesystem::path(source).stem().string(),
+                                          layout->fmt.channels, static_cast<int>(layout->fmt.rate),
+                                          layout->frames);
   clip->own_ = Convert(bytes.data() + layout->dataOffset, layout->fmt.tag, layout->fmt.bits,
                        layout->frames * layout->fmt.channels);
   return clip;
@@ -309,14 +319,24 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
   if (interleaved.size() % static_cast<std::size_t>(channels) != 0)
     throw std::invalid_argument("AudioClip '" + name + "': samples do not fill whole frames");
   const std::size_t frames = interleaved.size() / static_cast<std::size_t>(channels);
-  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), channels, sampleRate, frames));
+  auto clip = std::make_shared<AudioClip>(Made{}, std::move(name), channels, sampleRate, frames);
   clip->own_ = std::make_shared<const ClipSamples>(std::move(interleaved));
   return clip;
 }
 
 AudioClip::~AudioClip() {
-  if (!own_) ClipCache::Shared().Forget(this);
+  if (folder_) ClipCache::Shared().Forget(this);
 }
+
+std::string AudioClip::name() const {
+  return folder_ ? std::filesystem::path(leaf_).stem().string() : leaf_;
+}
+
+std::filesystem::path AudioClip::file() const {
+  return folder_ ? std::filesystem::path(*folder_) / leaf_ : std::filesystem::path();
+}
+
+std::string AudioClip::FilePath() const { return file().string(); }
 
 std::shared_ptr<const ClipSamples> AudioClip::Decoded() const {
   if (own_) return own_;
@@ -332,24 +352,25 @@ std::vector<float> AudioClip::samples() const {
 bool AudioClip::resident() const { return own_ || ClipCache::Shared().Holds(this); }
 
 std::shared_ptr<const ClipSamples> AudioClip::ReadFile() const {
+  const std::string file = FilePath();
   std::string error;
   FileBytes bytes;
-  if (!bytes.Open(file_)) {
-    error = file_ + ": cannot open the file";
+  if (!bytes.Open(file)) {
+    error = file + ": cannot open the file";
   } else if (const std::optional<WavLayout> now =
-                 WavHeader(bytes.size, bytes.Reader(), file_, &error).Read()) {
+                 WavHeader(bytes.size, bytes.Reader(), file, &error).Read()) {
     // The header read at load says where the samples are; a file rewritten since then is not
     // read as if it were the old one.
     if (now->fmt.tag != formatTag_ || now->fmt.bits != bits_ || now->fmt.channels != channels_ ||
         static_cast<int>(now->fmt.rate) != sampleRate_ || now->frames != frames_ ||
         now->dataOffset != dataOffset_) {
-      error = file_ + ": changed since it was loaded";
+      error = file + ": changed since it was loaded";
     } else {
       const std::size_t n = frames_ * static_cast<std::size_t>(channels_);
       std::vector<std::uint8_t> data(now->frames * now->frameBytes());
       if (bytes.Reader()(dataOffset_, data.size(), data.data()))
         return Convert(data.data(), formatTag_, bits_, n);
-      error = file_ + ": read error";
+      error = file + ": read error";
     }
   }
   unreadable_.store(true, std::memory_order_relaxed);

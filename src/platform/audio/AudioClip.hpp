@@ -61,9 +61,10 @@ class AudioClip {
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
 
-  [[nodiscard]] const std::string& name() const noexcept { return name_; }
+  // A file clip's name is its file's stem.
+  [[nodiscard]] std::string name() const;
   // The file the clip was read from; empty for a clip decoded from memory or made in code.
-  [[nodiscard]] std::filesystem::path file() const { return file_; }
+  [[nodiscard]] std::filesystem::path file() const;
   [[nodiscard]] int channels() const noexcept { return channels_; }
   [[nodiscard]] int sampleRate() const noexcept { return sampleRate_; }
   // Known from the header: asking for the length decodes nothing.
@@ -85,23 +86,30 @@ class AudioClip {
   [[nodiscard]] bool resident() const;
 
  private:
-  AudioClip(std::string name, int channels, int sampleRate, std::size_t frames)
-      : name_(std::move(name)), channels_(channels), sampleRate_(sampleRate), frames_(frames) {}
+  struct Made {};  // lets make_shared reach the constructor, and only from here
+ public:
+  AudioClip(Made, std::string leaf, int channels, int sampleRate, std::size_t frames)
+      : leaf_(std::move(leaf)), frames_(frames), sampleRate_(sampleRate), channels_(channels) {}
+
+ private:
+  [[nodiscard]] std::string FilePath() const;
   [[nodiscard]] std::shared_ptr<const ClipSamples> ReadFile() const;
 
-  std::string name_;
-  // A string, not a path: a path also keeps its parsed parts, several times the text's size,
-  // and a scene holds thousands of clips.
-  std::string file_;
-  int channels_;
-  int sampleRate_;
-  std::size_t frames_;
+  // A scene names thousands of clips that may never play, so a file clip keeps only what reads it
+  // again: its folder, shared by every clip of that folder, and its file's name (a std::path would
+  // also keep its parsed parts, several times the text's size). A clip not read from a file has
+  // no folder and keeps its name in `leaf_`.
+  const std::string* folder_ = nullptr;
+  std::string leaf_;
   // Clips decoded from memory or made in code hold their samples; file clips leave them to the
-  // cache and keep what is needed to read them again.
+  // cache.
   std::shared_ptr<const ClipSamples> own_;
+  std::uint64_t dataOffset_ = 0;
+  std::size_t frames_;
+  int sampleRate_;
+  int channels_;
   std::uint16_t formatTag_ = 0;
   std::uint16_t bits_ = 0;
-  std::uint64_t dataOffset_ = 0;
   mutable std::atomic<bool> unreadable_{false};
 };
 
