@@ -1,6 +1,7 @@
-// Audio costs per frame: advancing sources, mixing a device buffer, decoding a clip.
+// Audio costs per frame: advancing sources, mixing a device buffer, decoding a clip; and what a
+// deck's clips and pictures hold in memory before any is played or drawn.
 #include <benchmark/benchmark.h>
-
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/Assets.hpp"
 #include "platform/World.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SoundSource.hpp"
+#include "platform/render/VectorPicture.hpp"
 
 namespace {
 
@@ -119,5 +122,71 @@ void BM_FirstPlayDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstPlayDecode);
+
+// A word deck's files laid out as the build lays them out: a narration clip (0.8 s, 22.05 kHz
+// mono) and a picture of about a kilobyte per word.
+class DeckFolder {
+ public:
+  explicit DeckFolder(int words) {
+    namespace fs = std::filesystem;
+    fs::create_directories(root_ / "audio/narration/Tamsa");
+    fs::create_directories(root_ / "pictures/words");
+    const std::vector<std::uint8_t> wav = Wav16(22050, 1, 22050 * 4 / 5);
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256">)";
+    while (svg.size() < 1000) svg += R"(<circle cx="128" cy="128" r="96" fill="#ffcc00"/>)";
+    svg += "</svg>";
+    for (int i = 0; i < words; ++i) {
+      std::ofstream(root_ / ClipOf(i), std::ios::binary)
+          .write(reinterpret_cast<const char*>(wav.data()),
+                 static_cast<std::streamsize>(wav.size()));
+      std::ofstream(root_ / PictureOf(i)) << svg;
+    }
+  }
+  ~DeckFolder() { std::filesystem::remove_all(root_); }
+  DeckFolder(const DeckFolder&) = delete;
+  DeckFolder& operator=(const DeckFolder&) = delete;
+
+  [[nodiscard]] const std::filesystem::path& root() const { return root_; }
+  static std::string ClipOf(int i) {
+    return "audio/narration/Tamsa/kata_perkataan" + std::to_string(i) + ".wav";
+  }
+  static std::string PictureOf(int i) {
+    return "pictures/words/perkataan" + std::to_string(i) + ".svg";
+  }
+
+ private:
+  std::filesystem::path root_ =
+      std::filesystem::temp_directory_path() / ("taman-bench-deck-" + std::to_string(::getpid()));
+};
+
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// Heap bytes a scene holds per clip and per picture it names, through the asset cache, before
+// any is played or drawn (the counters; the time is the loading).
+void BM_DeckAssetsHeld(benchmark::State& state) {
+  const int words = static_cast<int>(state.range(0));
+  const DeckFolder folder(words);
+  double clipBytes = 0, pictureBytes = 0;
+  for (auto _ : state) {
+    Assets assets({folder.root()});
+    std::vector<AudioClipRef> clips;
+    std::vector<VectorPictureRef> pictures;
+    clips.reserve(static_cast<std::size_t>(words));
+    pictures.reserve(static_cast<std::size_t>(words));
+    const std::size_t start = HeapInUse();
+    for (int i = 0; i < words; ++i)
+      clips.push_back(assets.Load<AudioClip>(DeckFolder::ClipOf(i), nullptr));
+    const std::size_t withClips = HeapInUse();
+    for (int i = 0; i < words; ++i)
+      pictures.push_back(assets.Load<VectorPicture>(DeckFolder::PictureOf(i), nullptr));
+    const std::size_t withPictures = HeapInUse();
+    if (!clips.back() || !pictures.back()) state.SkipWithError("the deck's files did not load");
+    clipBytes = static_cast<double>(withClips - start) / words;
+    pictureBytes = static_cast<double>(withPictures - withClips) / words;
+  }
+  state.counters["clip_bytes"] = clipBytes;
+  state.counters["picture_bytes"] = pictureBytes;
+}
+BENCHMARK(BM_DeckAssetsHeld)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,7 +6,8 @@
 # so a scene names TIMES as many clips and pictures, as a bigger word table would make it.
 #   bash bench/clip_memory.sh [BUILD_DIR] [TIMES] [SCENE...]
 # BUILD_DIR must hold src/taman, tools/decks/taman-decks and the generated narration; TAMAN_BIN
-# names another binary to measure (an older build, for a before-and-after figure).
+# names another binary to measure (an older build, for a before-and-after figure); KEEP=1 leaves
+# the trees in place (their folder is printed) to look into them with a heap profiler.
 set -euo pipefail
 build=$(realpath "${1:-build}")
 times=${2:-10}
@@ -18,7 +19,7 @@ decks="$build/tools/decks/taman-decks"
 for f in "$taman" "$decks"; do [ -x "$f" ] || { echo "missing $f" >&2; exit 2; }; done
 # Inside the build folder so the copies can be hard links to the generated clips.
 work=$(mktemp -d "$build/clip-memory.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+if [ -n "${KEEP:-}" ]; then echo "trees in $work"; else trap 'rm -rf "$work"' EXIT; fi
 
 # One installed-looking tree per word count: bin/taman finds ../share/taman/{assets,generated}.
 make_tree() {  # make_tree DIR COPIES
