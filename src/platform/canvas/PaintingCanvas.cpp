@@ -202,6 +202,7 @@ struct LayerRow {
     colour = layer->colour();
   }
   [[nodiscard]] bool any() const noexcept { return pixels || coverage; }
+  [[nodiscard]] bool oneColour() const noexcept { return coverage && !pixels; }
   [[nodiscard]] std::uint8_t alpha(int x) const noexcept {
     return coverage ? coverage[x] : pixels ? pixels[x].a : 0;
   }
@@ -217,6 +218,12 @@ struct LayerRow {
     }
     if (!pixels) return true;
     return Eight(pixels + x).Clear();
+  }
+  // Full coverage over the eight pixels from x (coverage kept).
+  [[nodiscard]] bool SolidEight(int x) const noexcept {
+    std::uint64_t v;
+    std::memcpy(&v, coverage + x, 8);
+    return v == ~std::uint64_t(0);
   }
 };
 
@@ -250,6 +257,16 @@ void PaintingCanvas::ComposeRows(Rgba* out, std::size_t stride, const PixelImage
         FillPixels(o + (x - ox), std::size_t(e - x), bare);
         x = e;
         continue;
+      }
+      // A line's inked core covers whatever is beneath it.
+      if (l.oneColour()) {
+        while (e + 8 <= right && l.SolidEight(e)) e += 8;
+        while (e < right && l.coverage[e] == 255) ++e;
+        if (e > x) {
+          FillPixels(o + (x - ox), std::size_t(e - x), l.colour);
+          x = e;
+          continue;
+        }
       }
       const Rgba gp = g.any() ? g.at(x) : Rgba{}, lp = l.any() ? l.at(x) : Rgba{};
       o[x - ox] = ComposePixel(paper, g.any() ? &gp : nullptr, p[x], l.any() ? &lp : nullptr);
