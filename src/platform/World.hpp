@@ -105,10 +105,7 @@ class World {
   [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     // Whether a bucket's type is a T is asked once per bucket: the answer never changes, and a
     // dynamic_cast per bucket and call was most of what a find cost.
-    static const std::size_t kind = NextFindKind();
-    if (castable_.size() <= kind) castable_.resize(kind + 1);
-    std::vector<signed char>& known = castable_[kind];  // per bucket: 0 not asked, 1 yes, -1 no
-    if (known.size() < buckets_.size()) known.resize(buckets_.size(), 0);
+    std::vector<signed char>& known = Castable<T>();
     std::vector<Component*> found;
     for (std::size_t b = 0; b < buckets_.size(); ++b) {
       const TypeBucket& bucket = buckets_[b];
@@ -135,6 +132,20 @@ class World {
         out.push_back(dynamic_cast<T*>(c));
     }
     return out;
+  }
+  // The component as a T, or null: dynamic_cast's answer, asked once per exact type.
+  template <class T>
+  [[nodiscard]] T* As(Component* c) const {
+    if (!c) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      if (c->awoken_ && c->object_ && &c->object_->world() == this) {
+        std::vector<signed char>& known = Castable<T>();
+        signed char& k = known[c->bucket_];
+        if (k == 0) k = dynamic_cast<T*>(c) ? 1 : -1;
+        return k > 0 ? static_cast<T*>(c) : nullptr;
+      }
+    }
+    return dynamic_cast<T*>(c);
   }
   template <class T>
   [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
@@ -242,6 +253,14 @@ class World {
   std::vector<TypeBucket> buckets_;
   // Per type looked for by FindObjectsOfType, per bucket: whether its members are of that type.
   mutable std::vector<std::vector<signed char>> castable_;
+  template <class T>
+  std::vector<signed char>& Castable() const {
+    static const std::size_t kind = NextFindKind();
+    if (castable_.size() <= kind) castable_.resize(kind + 1);
+    std::vector<signed char>& known = castable_[kind];  // per bucket: 0 not asked, 1 yes, -1 no
+    if (known.size() < buckets_.size()) known.resize(buckets_.size(), 0);
+    return known;
+  }
   static std::size_t NextFindKind() {
     static std::size_t next = 0;  // finds run on the main thread only
     return next++;

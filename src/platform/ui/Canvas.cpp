@@ -103,11 +103,11 @@ void LayOut(SceneObject& o, bool isCanvasRoot, std::vector<GridLayoutGroup*>& gr
   for (std::size_t i = 0; i < o.childCount(); ++i) LayOut(*o.child(i), false, grids);
 }
 
-void Collect(const SceneObject& o, std::vector<UIGraphic*>& out) {
+void Collect(const World& w, const SceneObject& o, std::vector<UIGraphic*>& out) {
   if (!o.activeInHierarchy() || o.destroyed()) return;
   for (const auto& c : o.components())
-    if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
-  for (std::size_t i = 0; i < o.childCount(); ++i) Collect(*o.child(i), out);
+    if (auto* g = w.As<UIGraphic>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
+  for (std::size_t i = 0; i < o.childCount(); ++i) Collect(w, *o.child(i), out);
 }
 }  // namespace
 
@@ -139,7 +139,7 @@ bool Canvas::layoutCurrent() const {
 
 std::vector<UIGraphic*> Canvas::GraphicsInDrawOrder() const {
   std::vector<UIGraphic*> out;
-  Collect(object(), out);
+  Collect(world(), object(), out);
   return out;
 }
 

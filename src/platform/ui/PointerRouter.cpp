@@ -29,9 +29,12 @@ Camera& PointerRouter::fallbackCamera() {
 UIGraphic* PointerRouter::GraphicAt(Vector2 screen) const {
   std::vector<Canvas*> canvases = Canvas::RootCanvases(world_);
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    // One pass for the canvas (nothing to do when nothing changed), not a walk up from each
+    // graphic tested.
+    (*c)->UpdateLayout();
     std::vector<UIGraphic*> graphics = (*c)->GraphicsInDrawOrder();
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-      if ((*g)->raycastTarget && (*g)->HitTest(screen)) return *g;
+      if ((*g)->raycastTarget && (*g)->HitTestLaidOut(screen)) return *g;
   }
   return nullptr;
 }

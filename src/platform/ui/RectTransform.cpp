@@ -178,6 +178,10 @@ void RectTransform::SyncChain() const {
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   SyncChain();
+  return LaidOutCorners();
+}
+
+std::array<Vector3, 4> RectTransform::LaidOutCorners() const {
   const Rect r = rect();
   const SceneObject& o = object();
   return {o.TransformPoint({r.x, r.y, 0}), o.TransformPoint({r.x, r.y + r.height, 0}),
@@ -194,8 +198,9 @@ Rect RectTransform::CanvasRect() const {
   return {s.x / f, s.y / f, s.width / f, s.height / f};
 }
 
-bool RectTransform::ScreenPointToNormalized(Vector2 screen, Vector2& normalized) const {
-  const std::array<Vector3, 4> c = GetWorldCorners();
+bool RectTransform::ScreenPointToNormalized(Vector2 screen, Vector2& normalized,
+                                            bool layOutFirst) const {
+  const std::array<Vector3, 4> c = layOutFirst ? GetWorldCorners() : LaidOutCorners();
   // The drawn rectangle is a parallelogram: bottom-left plus a along its x edge and b along its
   // y edge. Solve p - c0 = a * ex + b * ey.
   const Vector2 ex = c[3].xy() - c[0].xy(), ey = c[1].xy() - c[0].xy(), d = screen - c[0].xy();
@@ -205,11 +210,11 @@ bool RectTransform::ScreenPointToNormalized(Vector2 screen, Vector2& normalized)
   return true;
 }
 
-bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+bool RectTransform::ContainsScreenPoint(Vector2 screen, bool layOutFirst) const {
   Vector2 n;
   constexpr float eps = 1e-5f;
-  return ScreenPointToNormalized(screen, n) && n.x >= -eps && n.x <= 1 + eps && n.y >= -eps &&
-         n.y <= 1 + eps;
+  return ScreenPointToNormalized(screen, n, layOutFirst) && n.x >= -eps && n.x <= 1 + eps &&
+         n.y >= -eps && n.y <= 1 + eps;
 }
 
 Canvas* RectTransform::canvas() const {

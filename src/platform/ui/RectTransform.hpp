@@ -53,15 +53,18 @@ class RectTransform : public Component {
   // Corners in world space: bottom-left, top-left, top-right, bottom-right. Under a screen-space
   // canvas these are screen pixels. The rectangle and its parents are brought up to date first.
   [[nodiscard]] std::array<Vector3, 4> GetWorldCorners() const;
+  // The same as last laid out, for callers that just brought the canvas up to date.
+  [[nodiscard]] std::array<Vector3, 4> LaidOutCorners() const;
   // Bounds of the world corners, in screen pixels under a screen-space canvas.
   [[nodiscard]] Rect ScreenRect() const;
   // The same in canvas units, origin at the canvas's bottom-left.
   [[nodiscard]] Rect CanvasRect() const;
   // Whether a screen point falls inside the rectangle as drawn (after scale and rotation).
-  [[nodiscard]] bool ContainsScreenPoint(Vector2 screen) const;
+  [[nodiscard]] bool ContainsScreenPoint(Vector2 screen, bool layOutFirst = true) const;
   // Where along the rectangle's own axes a screen point lies: (0, 0) at the bottom-left corner,
   // (1, 1) at the top-right. False when the rectangle has no area on screen.
-  [[nodiscard]] bool ScreenPointToNormalized(Vector2 screen, Vector2& normalized) const;
+  [[nodiscard]] bool ScreenPointToNormalized(Vector2 screen, Vector2& normalized,
+                                             bool layOutFirst = true) const;
 
   // The root canvas this rectangle is drawn on, or null.
   [[nodiscard]] Canvas* canvas() const;

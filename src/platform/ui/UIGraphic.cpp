@@ -9,7 +9,14 @@ RectTransform* UIGraphic::rectTransform() const { return GetComponent<RectTransf
 
 bool UIGraphic::HitTest(Vector2 screen) const {
   const RectTransform* rt = rectTransform();
-  return rt && rt->ContainsScreenPoint(screen);
+  if (!rt) return false;
+  rt->SyncChain();
+  return HitTestLaidOut(screen);
+}
+
+bool UIGraphic::HitTestLaidOut(Vector2 screen) const {
+  const RectTransform* rt = rectTransform();
+  return rt && rt->ContainsScreenPoint(screen, /*layOutFirst=*/false);
 }
 
 }  // namespace taman

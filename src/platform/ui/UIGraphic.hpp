@@ -16,7 +16,9 @@ class UIGraphic : public Graphic {
 
   [[nodiscard]] RectTransform* rectTransform() const;
   // Whether a screen point falls on the graphic's rectangle as drawn (transparent parts count).
-  [[nodiscard]] virtual bool HitTest(Vector2 screen) const;
+  [[nodiscard]] bool HitTest(Vector2 screen) const;
+  // The same on a canvas already brought up to date (the pointer router lays out once for all).
+  [[nodiscard]] virtual bool HitTestLaidOut(Vector2 screen) const;
 
   void SetColor(Color c) { color = c; }
 
