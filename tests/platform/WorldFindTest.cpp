@@ -62,5 +62,23 @@ TEST(WorldFind, ATypeWhoseMembersAllWentIsFoundAgainWhenMadeAgain) {
             (std::vector<std::string>{"b", "hidden"}));
 }
 
+// World::As answers as dynamic_cast does, for every pair of component and type, also for a
+// component no longer registered (its type's answer may have been kept from before).
+TEST(WorldFind, AsAnswersAsDynamicCast) {
+  World world;
+  SceneObject& o = world.CreateObject("o");
+  std::vector<Component*> all{&o.AddComponent<Round>(), &o.AddComponent<Square>(),
+                              &o.AddComponent<Label>(), &o.AddComponent<Round>()};
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what the first kept
+    for (Component* c : all) {
+      EXPECT_EQ(world.As<Shape>(c), dynamic_cast<Shape*>(c));
+      EXPECT_EQ(world.As<Round>(c), dynamic_cast<Round*>(c));
+      EXPECT_EQ(world.As<Square>(c), dynamic_cast<Square*>(c));
+      EXPECT_EQ(world.As<Label>(c), dynamic_cast<Label*>(c));
+    }
+  }
+  EXPECT_EQ(world.As<Shape>(nullptr), nullptr);
+}
+
 }  // namespace
 }  // namespace taman
