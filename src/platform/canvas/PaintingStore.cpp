@@ -122,8 +122,22 @@ bool PaintingStore::Export(const Job& job, const std::filesystem::path& file, st
     return false;
   }
   AtomicFile::RemoveStaleTemporaries(file);
-  const std::vector<std::uint8_t> png =
-      PngCodec::Encode(Picture(job), PngCodec::Channels::Rgb, error);
+  // Composed a row at a time into the encoder, as Picture(job) has it: no page-sized copy.
+  const PixelImage& paint = *job.paint;
+  auto fits = [&](const std::shared_ptr<const PageLayer>& layer) {
+    return layer && layer->width() == paint.width() && layer->height() == paint.height()
+               ? layer.get()
+               : nullptr;
+  };
+  std::vector<Rgba> line(std::size_t(paint.width()));
+  const std::vector<std::uint8_t> png = PngCodec::Encode(
+      paint.width(), paint.height(), PngCodec::Channels::Rgb,
+      [&](int y) {
+        PaintingCanvas::ComposeRows(line.data(), line.size(), paint, fits(job.guide),
+                                    fits(job.outline), job.paper, {0, y, paint.width(), 1});
+        return static_cast<const Rgba*>(line.data());
+      },
+      error);
   return !png.empty() && AtomicFile::Write(file, png, error);
 }
 

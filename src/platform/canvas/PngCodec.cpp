@@ -52,13 +52,20 @@ void SubFilter(const std::uint8_t* row, std::size_t n, std::size_t bpp, std::uin
 
 std::vector<std::uint8_t> PngCodec::Encode(const PixelImage& image, Channels channels,
                                            std::string* error) {
-  if (image.empty()) {
+  return Encode(
+      image.width(), image.height(), channels, [&](int y) { return image.row(y); }, error);
+}
+
+std::vector<std::uint8_t> PngCodec::Encode(int width, int height, Channels channels,
+                                           const std::function<const Rgba*(int y)>& row,
+                                           std::string* error) {
+  if (width <= 0 || height <= 0) {
     if (error) *error = "an empty image has no PNG form";
     return {};
   }
   const bool rgb = channels == Channels::Rgb;
   const std::size_t bpp = rgb ? 3 : 4;
-  const std::size_t w = std::size_t(image.width()), h = std::size_t(image.height());
+  const std::size_t w = std::size_t(width), h = std::size_t(height);
   const std::size_t stride = 1 + w * bpp;
   // Every row with the Sub filter: a painting's flat areas become runs of zeros. Rows are
   // filtered a block at a time into a small buffer and packed as they go.
@@ -66,12 +73,12 @@ std::vector<std::uint8_t> PngCodec::Encode(const PixelImage& image, Channels cha
   std::vector<std::uint8_t> block(rowsPerBlock * stride);
   std::vector<std::uint8_t> line(w * bpp);
   std::vector<std::uint8_t> packed;
-  packed.reserve(image.byteSize() / 16);
+  packed.reserve(w * h * 4 / 16);
   RunDeflate deflate(packed);
   for (std::size_t y0 = 0; y0 < h; y0 += rowsPerBlock) {
     const std::size_t rows = std::min(rowsPerBlock, h - y0);
     for (std::size_t k = 0; k < rows; ++k) {
-      const std::uint8_t* src = reinterpret_cast<const std::uint8_t*>(image.row(int(y0 + k)));
+      const std::uint8_t* src = reinterpret_cast<const std::uint8_t*>(row(int(y0 + k)));
       if (rgb) {
         std::uint8_t* d = line.data();
         for (std::size_t x = 0; x < w; ++x, d += 3, src += 4) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,11 @@ class PngCodec {
   // The PNG bytes of `image`; empty with `error` set when it cannot be encoded.
   [[nodiscard]] static std::vector<std::uint8_t> Encode(const PixelImage& image, Channels channels,
                                                         std::string* error);
+  // The same for a picture of width x height whose rows `row(y)` gives, top to bottom (a row
+  // stays readable until the next call): a picture made row by row needs no whole copy.
+  [[nodiscard]] static std::vector<std::uint8_t> Encode(
+      int width, int height, Channels channels, const std::function<const Rgba*(int y)>& row,
+      std::string* error);
   // The largest side a decoded image may have unless the caller knows a smaller bound.
   static constexpr int kMaxSide = 8192;
   // Any PNG (palette, grey, 16-bit) as RGBA8; nullopt with `error` set when it is not one, or
