@@ -121,23 +121,23 @@ void World::AdvanceTime(float dt) {
 }
 
 void World::RunStarts() {
-  std::vector<Ref<Component>> pending = std::move(pendingStart_);
-  pendingStart_.clear();
-  std::vector<Ref<Component>> waiting;
-  for (auto& ref : pending) {
-    Component* c = ref.get();
+  // In place: most of what waits sits on hidden objects, and copying it every frame cost more
+  // than the starts. Components made during Start are added past `n`; they start next frame.
+  const std::size_t n = pendingStart_.size();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = pendingStart_[i].get();
     if (!c || c->started_) continue;
-    if (!c->isActiveAndEnabled()) {
-      waiting.push_back(ref);  // starts once its object is active
+    if (!c->isActiveAndEnabled()) {  // starts once its object is active
+      if (kept != i) pendingStart_[kept] = std::move(pendingStart_[i]);
+      ++kept;
       continue;
     }
     c->started_ = true;
     Guarded(*c, "Start", [c] { c->Start(); });
   }
-  // Components made during Start join those still waiting; all start from the next frame on.
-  waiting.insert(waiting.end(), std::make_move_iterator(pendingStart_.begin()),
-                 std::make_move_iterator(pendingStart_.end()));
-  pendingStart_ = std::move(waiting);
+  pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(kept),
+                      pendingStart_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 // ---- objects -----------------------------------------------------------------------------
