@@ -23,10 +23,28 @@ PageLayer::PageLayer(const PixelImage& image, bool coverage)
     coverage_.resize(n);
     for (std::size_t i = 0; i < n; ++i) coverage_[i] = p[i].a;
   }
-  if (one)
+  if (one) {
     colour_ = Rgba::FromWord(rgb | std::bit_cast<std::uint32_t>(Rgba{0, 0, 0, 255}));
-  else
-    pixels_.assign(p, p + n);
+    return;
+  }
+  tilesX_ = (width_ + kTile - 1) / kTile;
+  const int tilesY = (height_ + kTile - 1) / kTile;
+  tiles_.assign(std::size_t(tilesX_) * std::size_t(tilesY), -1);
+  for (int ty = 0; ty < tilesY; ++ty)
+    for (int tx = 0; tx < tilesX_; ++tx) {
+      const IntRect r = IntRect{tx * kTile, ty * kTile, kTile, kTile}.Intersected(bounds());
+      bool drawn = false;
+      for (int y = r.y; y < r.bottom() && !drawn; ++y)
+        for (int x = r.x; x < r.right() && !drawn; ++x) drawn = image.at(x, y).word() != 0;
+      if (!drawn) continue;
+      const std::size_t slot = pool_.size() / (kTile * kTile);
+      tiles_[std::size_t(ty) * std::size_t(tilesX_) + std::size_t(tx)] = std::int32_t(slot);
+      pool_.resize(pool_.size() + kTile * kTile);
+      for (int y = r.y; y < r.bottom(); ++y)
+        std::memcpy(
+            static_cast<void*>(pool_.data() + (slot * kTile + std::size_t(y - r.y)) * kTile),
+            image.row(y) + r.x, std::size_t(r.w) * sizeof(Rgba));
+    }
 }
 
 PixelImage PageLayer::ToImage() const {

@@ -1,8 +1,9 @@
 // PageLayer: a drawn layer of a page (its outline or its tracing guide), kept read-only beside
 // the paint. A layer drawn in one colour (a page's outline is black lines) is kept as that colour
-// and an 8-bit coverage plane, a quarter of its RGBA pixels; a layer of several colours keeps its
-// pixels, and a coverage plane too when asked for one (the fill and the strokes read the
-// outline's). Either way at() gives back every pixel of the picture it was made from.
+// and an 8-bit coverage plane, a quarter of its RGBA pixels; a layer of several colours (a tracing
+// guide) keeps the pixels of its 64 x 64 tiles that have anything drawn, and a coverage plane too
+// when asked for one (the fill and the strokes read the outline's). Either way at() gives back
+// every pixel of the picture it was made from.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +28,9 @@ class PageLayer {
   [[nodiscard]] int width() const noexcept { return width_; }
   [[nodiscard]] int height() const noexcept { return height_; }
   [[nodiscard]] IntRect bounds() const noexcept { return {0, 0, width_, height_}; }
-  // One colour: colour() with coverage(); else pixelRow().
-  [[nodiscard]] bool oneColour() const noexcept { return pixels_.empty(); }
+  static constexpr int kTile = 64;
+  // One colour: colour() with coverage(); else TileRow().
+  [[nodiscard]] bool oneColour() const noexcept { return tiles_.empty(); }
   [[nodiscard]] Rgba colour() const noexcept { return colour_; }
   // Null when the layer keeps none.
   [[nodiscard]] const std::uint8_t* coverage() const noexcept {
@@ -37,24 +39,33 @@ class PageLayer {
   [[nodiscard]] const std::uint8_t* coverageRow(int y) const noexcept {
     return coverage_.data() + std::size_t(y) * std::size_t(width_);
   }
-  [[nodiscard]] const Rgba* pixelRow(int y) const noexcept {
-    return pixels_.data() + std::size_t(y) * std::size_t(width_);
+  [[nodiscard]] int tilesX() const noexcept { return tilesX_; }
+  // Several colours: row y of tile column tx (kTile pixels from x = tx * kTile), null where the
+  // tile has nothing drawn.
+  [[nodiscard]] const Rgba* TileRow(int tx, int y) const noexcept {
+    const std::int32_t t = tiles_[std::size_t(y / kTile) * std::size_t(tilesX_) + std::size_t(tx)];
+    return t < 0 ? nullptr
+                 : pool_.data() + (std::size_t(t) * kTile + std::size_t(y % kTile)) * kTile;
   }
   [[nodiscard]] Rgba at(int x, int y) const noexcept {
-    if (!oneColour()) return pixelRow(y)[x];
+    if (!oneColour()) {
+      const Rgba* row = TileRow(x / kTile, y);
+      return row ? row[x % kTile] : Rgba{};
+    }
     const std::uint8_t a = coverageRow(y)[x];
     return a ? Rgba{colour_.r, colour_.g, colour_.b, a} : Rgba{};
   }
   [[nodiscard]] std::size_t byteSize() const noexcept {
-    return pixels_.size() * sizeof(Rgba) + coverage_.size();
+    return pool_.size() * sizeof(Rgba) + tiles_.size() * sizeof(std::int32_t) + coverage_.size();
   }
   [[nodiscard]] PixelImage ToImage() const;
   bool operator==(const PageLayer& o) const noexcept;
 
  private:
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0, tilesX_ = 0;
   Rgba colour_{};
-  std::vector<Rgba> pixels_;
+  std::vector<std::int32_t> tiles_;  // a tile's place in pool_, -1 when it has nothing drawn
+  std::vector<Rgba> pool_;
   std::vector<std::uint8_t> coverage_;
 };
 

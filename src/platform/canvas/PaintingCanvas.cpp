@@ -189,25 +189,39 @@ struct Eight {
 };
 
 // One row of a layer: its coverage where it keeps one (the quicker test of where it is clear),
-// its pixels or else its one colour; neither for no layer.
+// its tiles' rows when it has several colours, else its one colour; none of them for no layer.
 struct LayerRow {
-  const Rgba* pixels = nullptr;
+  static constexpr int kTile = PageLayer::kTile;
   const std::uint8_t* coverage = nullptr;
+  const Rgba* const* tiles = nullptr;  // each tile's row, null where it has nothing drawn
   Rgba colour{};
 
-  LayerRow(const PageLayer* layer, int y) noexcept {
+  // `rows` holds a pointer for each tile column of the layer.
+  LayerRow(const PageLayer* layer, int y, const Rgba** rows) noexcept {
     if (!layer) return;
     if (layer->coverage()) coverage = layer->coverageRow(y);
-    if (!layer->oneColour()) pixels = layer->pixelRow(y);
+    if (!layer->oneColour()) {
+      for (int tx = 0; tx < layer->tilesX(); ++tx) rows[tx] = layer->TileRow(tx, y);
+      tiles = rows;
+    }
     colour = layer->colour();
   }
-  [[nodiscard]] bool any() const noexcept { return pixels || coverage; }
-  [[nodiscard]] bool oneColour() const noexcept { return coverage && !pixels; }
+  [[nodiscard]] bool any() const noexcept { return tiles || coverage; }
+  [[nodiscard]] bool oneColour() const noexcept { return coverage && !tiles; }
+  [[nodiscard]] const Rgba* Pixel(int x) const noexcept {
+    const Rgba* row = tiles[x / kTile];
+    return row ? row + x % kTile : nullptr;
+  }
   [[nodiscard]] std::uint8_t alpha(int x) const noexcept {
-    return coverage ? coverage[x] : pixels ? pixels[x].a : 0;
+    if (coverage) return coverage[x];
+    if (!tiles) return 0;
+    const Rgba* p = Pixel(x);
+    return p ? p->a : 0;
   }
   [[nodiscard]] Rgba at(int x) const noexcept {
-    return pixels ? pixels[x] : Rgba{colour.r, colour.g, colour.b, coverage[x]};
+    if (!tiles) return Rgba{colour.r, colour.g, colour.b, coverage[x]};
+    const Rgba* p = Pixel(x);
+    return p ? *p : Rgba{};
   }
   // Nothing of the layer over the eight pixels from x.
   [[nodiscard]] bool ClearEight(int x) const noexcept {
@@ -216,8 +230,14 @@ struct LayerRow {
       std::memcpy(&v, coverage + x, 8);
       return v == 0;
     }
-    if (!pixels) return true;
-    return Eight(pixels + x).Clear();
+    if (!tiles) return true;
+    if (x % kTile <= kTile - 8) {
+      const Rgba* row = tiles[x / kTile];
+      return !row || Eight(row + x % kTile).Clear();
+    }
+    for (int k = 0; k < 8; ++k)
+      if (alpha(x + k)) return false;
+    return true;
   }
   // Full coverage over the eight pixels from x (coverage kept).
   [[nodiscard]] bool SolidEight(int x) const noexcept {
@@ -233,11 +253,23 @@ void PaintingCanvas::ComposeRows(Rgba* out, std::size_t stride, const PixelImage
                                  const PageLayer* guide, const PageLayer* outline, Rgba paper,
                                  IntRect r) {
   const Rgba bare{paper.r, paper.g, paper.b, 255};
+  // Room for a row pointer per tile column of each layer (pages up to 16384 wide on the stack).
+  constexpr int kColumns = 256;
+  const Rgba* guideRows[kColumns];
+  const Rgba* lineRows[kColumns];
+  std::vector<const Rgba*> wide;
+  const Rgba** gr = guideRows;
+  const Rgba** lr = lineRows;
+  if (std::max(guide ? guide->tilesX() : 0, outline ? outline->tilesX() : 0) > kColumns) {
+    wide.resize(2 * std::size_t((paint.width() + PageLayer::kTile - 1) / PageLayer::kTile));
+    gr = wide.data();
+    lr = wide.data() + wide.size() / 2;
+  }
   for (int y = r.y; y < r.bottom(); ++y) {
     Rgba* o = out + std::size_t(y - r.y) * stride;  // o[0] is page pixel (r.x, y)
     const int ox = r.x;
     const Rgba* p = paint.row(y);
-    const LayerRow g(guide, y), l(outline, y);
+    const LayerRow g(guide, y, gr), l(outline, y, lr);
     const int right = r.right();
     for (int x = r.x; x < right;) {
       // Most of a page is opaque paint under no line, or bare paper: copied in runs, eight

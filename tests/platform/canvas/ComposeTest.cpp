@@ -45,6 +45,10 @@ TEST(Compose, EveryPixelIsTheLayersBlendedInOrder) {
   const PageLayer mostlyClear(Layer(4, 2), true);  // only see-through and opaque pixels
   const PageLayer blackLines(Layer(5, 3, &black), true);
   const PageLayer brownGuide(Layer(6, 3, &brown));
+  PixelImage leftOnly = Layer(3, 3);  // the second tile column has nothing drawn
+  for (int y = 0; y < kH; ++y)
+    for (int x = PageLayer::kTile; x < kW; ++x) leftOnly.set(x, y, {});
+  const PageLayer leftGuide(leftOnly);
   ASSERT_TRUE(blackLines.oneColour() && brownGuide.oneColour());
   ASSERT_FALSE(outline.oneColour() || guide.oneColour());
   struct Case {
@@ -62,6 +66,8 @@ TEST(Compose, EveryPixelIsTheLayersBlendedInOrder) {
       {"part of the page", &guide, &outline, {5, 3, 40, 11}},
       {"layers of one colour each", &brownGuide, &blackLines, {0, 0, kW, kH}},
       {"one-colour layers, part of the page", &brownGuide, &blackLines, {7, 2, 33, 17}},
+      {"a guide with an empty tile", &leftGuide, &outline, {0, 0, kW, kH}},
+      {"across the edge of an empty tile", &leftGuide, nullptr, {50, 0, 17, kH}},
   };
   for (const Case& c : cases) {
     PixelImage out(kW, kH);
@@ -95,20 +101,21 @@ TEST(Compose, LayersGiveBackThePicturesTheyWereMadeFrom) {
     PixelImage picture;
     bool coverage;
     bool oneColour;
-    std::size_t bytes;
   } cases[] = {
-      {"black lines", Layer(9, 3, &black), false, true, kW * kH},
-      {"white lines", Layer(10, 3, &white), true, true, kW * kH},
-      {"nothing drawn", PixelImage(kW, kH), false, true, kW * kH},
-      {"two colours", twoColours, false, false, kW * kH * 4},
-      {"two colours, coverage asked for", twoColours, true, false, kW * kH * 5},
-      {"a clear pixel with a colour", clearButColoured, false, false, kW * kH * 4},
+      {"black lines", Layer(9, 3, &black), false, true},
+      {"white lines", Layer(10, 3, &white), true, true},
+      {"nothing drawn", PixelImage(kW, kH), false, true},
+      {"two colours", twoColours, false, false},
+      {"two colours, coverage asked for", twoColours, true, false},
+      {"a clear pixel with a colour", clearButColoured, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const PageLayer layer(c.picture, c.coverage);
     EXPECT_EQ(layer.oneColour(), c.oneColour);
-    EXPECT_EQ(layer.byteSize(), c.bytes);
+    if (c.oneColour) {
+      EXPECT_EQ(layer.byteSize(), std::size_t(kW) * kH) << "a byte a pixel";
+    }
     EXPECT_EQ(layer.coverage() != nullptr, c.oneColour || c.coverage);
     EXPECT_TRUE(layer.ToImage() == c.picture);
     if (!layer.coverage()) continue;
@@ -116,6 +123,14 @@ TEST(Compose, LayersGiveBackThePicturesTheyWereMadeFrom) {
       for (int x = 0; x < kW; ++x)
         ASSERT_EQ(layer.coverageRow(y)[x], c.picture.at(x, y).a) << x << "," << y;
   }
+  // Several colours drawn in one corner of a large picture: only that tile's pixels are kept.
+  PixelImage corner(640, 480);
+  corner.set(5, 5, {255, 0, 0, 255});
+  corner.set(6, 5, {0, 0, 255, 128});
+  const PageLayer sparse(corner);
+  EXPECT_FALSE(sparse.oneColour());
+  EXPECT_LT(sparse.byteSize(), corner.byteSize() / 10);
+  EXPECT_TRUE(sparse.ToImage() == corner);
 }
 
 }  // namespace
