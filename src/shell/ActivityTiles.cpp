@@ -11,8 +11,12 @@
 #include "platform/World.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/GridLayoutGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "shell/ActivityTilesFit.hpp"
 #include "shell/LoadScene.hpp"
 
 namespace taman {
@@ -160,6 +164,7 @@ void ActivityTiles::Describe(TypeBuilder<ActivityTiles>& t) {
   t.Field("textTile", &ActivityTiles::textTile);
   t.Field("pictureTile", &ActivityTiles::pictureTile);
   t.Field("loadScene", &ActivityTiles::loadScene);
+  t.Field("keepClear", &ActivityTiles::keepClear);
 }
 TAMAN_REGISTER_COMPONENT(ActivityTiles);
 
@@ -204,6 +209,81 @@ void ActivityTiles::Awake() {
     }
     made->SetSiblingIndex(at++);
   }
+}
+
+void ActivityTiles::Start() { Fit(); }
+
+void ActivityTiles::Update() {
+  const auto* rt = GetComponent<RectTransform>();
+  const Canvas* canvas = rt ? rt->canvas() : nullptr;
+  if (canvas && canvas->size() != fittedFor_) Fit();
+}
+
+void ActivityTiles::Place(const Placement& p) {
+  auto* rt = GetComponent<RectTransform>();
+  auto* grid = GetComponent<GridLayoutGroup>();
+  if (grid->constraintCount != p.columns) grid->constraintCount = p.columns;
+  if (object().localScale() != p.scale) object().SetLocalScale(p.scale);
+  if (rt->sizeDelta() != p.sizeDelta) rt->SetSizeDelta(p.sizeDelta);
+  if (rt->anchoredPosition() != p.anchoredPosition) rt->SetAnchoredPosition(p.anchoredPosition);
+}
+
+void ActivityTiles::Fit() {
+  auto* rt = GetComponent<RectTransform>();
+  auto* grid = GetComponent<GridLayoutGroup>();
+  const Canvas* canvas = rt ? rt->canvas() : nullptr;
+  if (!grid || !canvas || grid->constraint != GridLayoutGroup::Constraint::FixedColumnCount) return;
+  if (!captured_) {
+    scene_ = {rt->anchoredPosition(), rt->sizeDelta(), object().localScale(),
+              grid->constraintCount};
+    captured_ = true;
+  }
+  fittedFor_ = canvas->size();
+  if (fitted_) Place(scene_);  // the scene's own area is where the fit starts from
+  fitted_ = false;
+
+  int count = 0;
+  for (std::size_t i = 0; i < object().childCount(); ++i) {
+    const SceneObject* ch = object().child(i);
+    if (ch->activeInHierarchy() && !ch->destroyed() && ch->GetComponent<RectTransform>()) ++count;
+  }
+  const TileGridShape shape{grid->cellSize,
+                            grid->spacing,
+                            static_cast<float>(grid->padding.left),
+                            static_cast<float>(grid->padding.right),
+                            static_cast<float>(grid->padding.top),
+                            static_cast<float>(grid->padding.bottom),
+                            grid->childAlignment};
+  const Rect own = rt->CanvasRect();
+  std::vector<Rect> clear;
+  if (const RectTransform* c = keepClear.get()) clear.push_back(c->CanvasRect());
+  if (count == 0 || TilesFit(shape, own, clear, scene_.columns, 1, count)) return;
+
+  // The spare length a screen of another shape gives, shared on both sides as the canvas
+  // centres the reference area.
+  const Vector2 size = canvas->size();
+  const Vector2 spare{std::max(0.0f, (size.x - canvas->referenceResolution.x) / 2),
+                      std::max(0.0f, (size.y - canvas->referenceResolution.y) / 2)};
+  const float x0 = std::max(0.0f, own.x - spare.x), y0 = std::max(0.0f, own.y - spare.y);
+  const Rect area{x0, y0, std::min(size.x, own.x + own.width + spare.x) - x0,
+                  std::min(size.y, own.y + own.height + spare.y) - y0};
+  constexpr float kSmallest = 0.25f;  // below this a tile's label cannot be read at all
+  const TileFit fit = FitTiles(shape, area, clear, count, scene_.columns, kSmallest);
+  if (fit.columns == 0) {
+    std::string line = "home tiles: ";
+    line += std::to_string(count);
+    line += " tiles do not fit in the grid's area; they keep the scene's layout";
+    world().log().Write(std::move(line));
+    return;
+  }
+  const Vector2 pivot = rt->pivot();
+  const Vector2 movedBy{area.x + pivot.x * area.width - (own.x + pivot.x * own.width),
+                        area.y + pivot.y * area.height - (own.y + pivot.y * own.height)};
+  const float s = fit.scale;
+  Place({scene_.anchoredPosition + movedBy,
+         scene_.sizeDelta + Vector2{area.width / s - own.width, area.height / s - own.height},
+         Vector3{scene_.scale.x * s, scene_.scale.y * s, scene_.scale.z}, fit.columns});
+  fitted_ = true;
 }
 
 }  // namespace taman

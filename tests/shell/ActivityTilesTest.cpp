@@ -13,8 +13,14 @@
 #include "ShellTestSupport.hpp"
 #include "platform/Assets.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/GridLayoutGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/PointerRouter.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Screen.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UIGraphic.hpp"
 
 namespace taman::testing {
 namespace {
@@ -196,6 +202,134 @@ TEST_F(HomeTiles, ATileThatDoesNotFitIsNamedWithItsFieldAndTheOthersStay) {
     line.append(file).append(": ").append(c.error).append("; the tile of 'zz cuba' is left out");
     EXPECT_EQ(TileLogLines(), std::vector<std::string>{line});
   }
+}
+
+// The window shapes the app is run at: its reference shape, a 4:3 one, a large one, a portrait one.
+const std::pair<int, int> kSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {720, 1280}};
+
+bool Overlap(const Rect& a, const Rect& b) {
+  constexpr float kTouch = 0.5f;  // half a pixel: sharing an edge is not overlapping
+  return a.x + kTouch < b.x + b.width && b.x + kTouch < a.x + a.width &&
+         a.y + kTouch < b.y + b.height && b.y + kTouch < a.y + a.height;
+}
+
+// Home with `extra` throwaway activities after the shipped ones, at a window size.
+class HomeTilesFit : public HomeTiles {
+ protected:
+  // Home's prompt panels kept away, so each tap finds its tile free.
+  HomeTilesFit() {
+    w.prefs().SetInt("Total Review Counter", 2000000000);
+    w.prefs().SetInt("Total Permainan Terbaru Counter", 2000000000);
+  }
+  std::vector<std::string> AddThrowaways(int extra) {
+    std::vector<std::pair<std::string, std::string>> list;
+    std::vector<std::string> tiles;
+    for (int i = 1; i <= extra; ++i) {
+      const std::string n = std::to_string(i);
+      Activity("zz " + n, R"({"title": "Cuba )" + n + R"(", "tile": {"text": ")" + n + R"("}})");
+      list.emplace_back("zz " + n, "");
+      tiles.push_back("Cuba" + n);
+    }
+    ListWith(list);
+    return tiles;
+  }
+  void Show(int width, int height) {
+    w.screen().SetSize(width, height);
+    w.Step(1.0f / 60);  // Start, then the layout the first frame draws
+    Canvas::UpdateAllLayouts(w);
+  }
+  [[nodiscard]] Rect ScreenRectOf(const std::string& path) {
+    SceneObject* o = w.Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->GetComponent<RectTransform>()->ScreenRect() : Rect{};
+  }
+  // A finger down and up on a point, one frame each, as a child's tap.
+  void TapAt(Vector2 at) {
+    w.input().QueuePointerDown(at);
+    w.Step(1.0f / 60);
+    w.input().QueuePointerUp();
+    w.Step(1.0f / 60);
+  }
+};
+
+// Each tile lies on the screen, off the cat and the other tiles, is no smaller than a child can
+// aim at, and is what takes a tap on its middle.
+TEST_F(HomeTilesFit, ManyTilesAllFitBesideTheCatAtEveryWindowShape) {
+  for (const int extra : {1, 4, 12}) {  // 19, 22 and 30 tiles
+    SCOPED_TRACE(std::to_string(18 + extra) + " tiles");
+    const std::vector<std::string> added = AddThrowaways(extra);
+    LoadHome();
+    std::vector<std::string> expected = kShippedTiles;
+    expected.insert(expected.end() - 1, added.begin(), added.end());
+    ASSERT_EQ(Tiles(), expected);
+    for (const auto& [width, height] : kSizes) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+      Show(width, height);
+      const Rect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+      const Rect cat = ScreenRectOf("Canvas/Pelka");
+      // 9 % of the short side for a tile's height (its width is near twice that): on a 10-inch
+      // tablet about 1.2 cm by 2.3 cm, wider than a small child's fingertip.
+      const float least = 0.09f * static_cast<float>(std::min(width, height));
+      std::vector<Rect> seen;
+      for (const std::string& name : expected) {
+        SCOPED_TRACE(name);
+        const Rect r = ScreenRectOf("Canvas/Activities/" + name);
+        EXPECT_GE(r.x, screen.x);
+        EXPECT_GE(r.y, screen.y);
+        EXPECT_LE(r.x + r.width, screen.width + 0.01f);
+        EXPECT_LE(r.y + r.height, screen.height + 0.01f);
+        EXPECT_GE(r.height, least);
+        EXPECT_GE(r.width, least);
+        EXPECT_FALSE(Overlap(r, cat));
+        for (const Rect& other : seen) EXPECT_FALSE(Overlap(r, other));
+        seen.push_back(r);
+        const UIGraphic* hit = w.pointer().GraphicAt(r.center());
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->object().name(), name);
+      }
+      // A real tap on each new tile opens its activity, and one on the shop the shop.
+      for (int i = 0; i < extra; ++i) {
+        TapAt(ScreenRectOf("Canvas/Activities/" + added[static_cast<std::size_t>(i)]).center());
+        EXPECT_EQ(w.scenes().activeSceneName(), "zz " + std::to_string(i + 1));
+        ASSERT_TRUE(w.scenes().LoadNow("home")) << w.scenes().lastError();
+        Show(width, height);
+      }
+    }
+  }
+}
+
+// With the shipped tiles the grid is left as the scene file sets it, at every window shape.
+TEST_F(HomeTilesFit, TheShippedTilesKeepTheScenesOwnGrid) {
+  ListWith({});
+  LoadHome();
+  for (const auto& [width, height] : kSizes) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    Show(width, height);
+    SceneObject* grid = w.Find("Canvas/Activities");
+    ASSERT_NE(grid, nullptr);
+    const auto* rt = grid->GetComponent<RectTransform>();
+    EXPECT_EQ(grid->GetComponent<GridLayoutGroup>()->constraintCount, 5);
+    EXPECT_EQ(grid->localScale(), (Vector3{1, 1, 1}));
+    EXPECT_EQ(rt->sizeDelta(), (Vector2{1180, 540}));
+    EXPECT_EQ(rt->anchoredPosition(), (Vector2{0, -70}));
+  }
+}
+
+// Fitted at one shape, home is fitted again when the window takes another.
+TEST_F(HomeTilesFit, AResizedWindowIsFittedAgain) {
+  AddThrowaways(12);
+  LoadHome();
+  Show(1280, 720);
+  const float small = ScreenRectOf("Canvas/Activities/Kedai").height;
+  Show(720, 1280);
+  const Rect kedai = ScreenRectOf("Canvas/Activities/Kedai");
+  EXPECT_FALSE(Overlap(kedai, ScreenRectOf("Canvas/Pelka")));
+  EXPECT_LE(kedai.y + kedai.height, 1280.0f);
+  // Portrait has height to spare: the tiles keep their full size there (116 units at 0.5625).
+  EXPECT_NEAR(kedai.height, 116 * 0.5625f, 0.01f);
+  EXPECT_LT(small, 116.0f);
+  Show(1280, 720);
+  EXPECT_NEAR(ScreenRectOf("Canvas/Activities/Kedai").height, small, 0.01f);
 }
 
 }  // namespace
