@@ -1,5 +1,7 @@
 #include "frontend/DrawList.hpp"
 
+#include "frontend/DrawListShapes.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -134,6 +136,7 @@ void DrawList::ExecuteOne(SDL_Renderer* r, const Command& c) const {
       SDL_GetTextureBlendMode(c.texture, &mode);
       const bool fade = mode == SDL_BLENDMODE_NONE && c.color.a < 255;
       if (fade) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+      if (!fade && mode == SDL_BLENDMODE_BLEND && shapes_ && ExecuteShaped(r, c)) break;
       if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(r, c.texture, nullptr, &c.dst);
       else
@@ -151,6 +154,46 @@ void DrawList::ExecuteOne(SDL_Renderer* r, const Command& c) const {
                          static_cast<int>(c.vertexCount), nullptr, 0);
       break;
   }
+}
+
+void DrawList::LearnShapes() const {
+  if (!shapes_) return;
+  for (const Command& c : commands_)
+    if (c.kind == Command::Kind::Texture && c.angle == 0 && c.flip == SDL_FLIP_NONE &&
+        c.content == 0)
+      shapes_->Learn(c.texture);
+}
+
+bool DrawList::ExecuteShaped(SDL_Renderer* r, const Command& c) const {
+  if (c.angle != 0 || c.flip != SDL_FLIP_NONE || c.content != 0) return false;
+  const TextureShapes::Shape* s = shapes_->Find(c.texture);
+  int w = 0, h = 0;
+  if (!s || SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0) return false;
+  // Only a copy in whole pixels at the texture's own size is drawn pixel for pixel.
+  if (c.dst.w != static_cast<float>(w) || c.dst.h != static_cast<float>(h) ||
+      c.dst.x != std::trunc(c.dst.x) || c.dst.y != std::trunc(c.dst.y))
+    return false;
+  const auto part = [&](const SDL_Rect& src) {
+    if (src.w <= 0 || src.h <= 0) return;
+    const SDL_FRect d{c.dst.x + static_cast<float>(src.x), c.dst.y + static_cast<float>(src.y),
+                      static_cast<float>(src.w), static_cast<float>(src.h)};
+    SDL_RenderCopyF(r, c.texture, &src, &d);
+  };
+  const SDL_Rect &v = s->visible, &k = s->core;
+  if (v.w <= 0) return true;  // all see-through
+  if (k.w <= 0 || c.color.a < 255) {
+    part(v);
+    return true;
+  }
+  // The blended frame around the core, then the core copied.
+  part({v.x, v.y, v.w, k.y - v.y});
+  part({v.x, k.y + k.h, v.w, v.y + v.h - k.y - k.h});
+  part({v.x, k.y, k.x - v.x, k.h});
+  part({k.x + k.w, k.y, v.x + v.w - k.x - k.w, k.h});
+  SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+  part(k);
+  SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  return true;
 }
 
 void DrawList::Execute(SDL_Renderer* r) const { Execute(r, 0, commands_.size()); }

@@ -13,6 +13,8 @@
 
 namespace taman {
 
+class TextureShapes;
+
 // A parallelogram on the screen (a rectangle after rotation, scale and mirroring), given by its
 // top-left, top-right and bottom-left corners in SDL pixels.
 struct Quad {
@@ -52,6 +54,11 @@ class DrawList {
   // zero): such copies are kept in whole pixels, so a move of less than a pixel is no change.
   // Kept across Reset.
   void SnapToPixels(bool on) noexcept { snap_ = on; }
+  // With the software renderer: unturned 1:1 copies skip their see-through margins and copy their
+  // opaque core (same pixels, fewer blended). Kept across Reset.
+  void UseShapes(TextureShapes* shapes) noexcept { shapes_ = shapes; }
+  // Reads the pixels of the textures not yet known; before drawing (it switches the target).
+  void LearnShapes() const;
   [[nodiscard]] int width() const noexcept { return width_; }
   [[nodiscard]] int height() const noexcept { return height_; }
 
@@ -86,6 +93,8 @@ class DrawList {
 
  private:
   void ExecuteOne(SDL_Renderer* renderer, const Command& c) const;
+  // Draws an unturned 1:1 blend by its shape; false when it has none to go by.
+  bool ExecuteShaped(SDL_Renderer* renderer, const Command& c) const;
   // Whether command i of this list and command j of `o` draw the same (vertices by value).
   [[nodiscard]] bool Same(std::size_t i, const DrawList& o, std::size_t j) const noexcept;
   // Whether clipping command i to a rectangle that cuts it may change its pixels inside: SDL's
@@ -96,6 +105,7 @@ class DrawList {
 
   int width_ = 0, height_ = 0;
   bool snap_ = false;
+  TextureShapes* shapes_ = nullptr;
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
 };

@@ -1,5 +1,9 @@
 #include "frontend/DrawListStretch.hpp"
 
+#include <algorithm>
+
+#include "frontend/DrawListShapes.hpp"
+
 namespace taman {
 
 StretchedRasters::~StretchedRasters() {
@@ -12,9 +16,12 @@ SDL_Texture* StretchedRasters::Get(const void* owner, SDL_Texture* texture, int 
       SDL_QueryTexture(texture, nullptr, nullptr, &sw, &sh) != 0)
     return nullptr;
   const Key key{owner, texture, width, height};
+  const std::uint64_t serial = TextureSerial(texture);
   if (auto it = entries_.find(key); it != entries_.end()) {
-    if (it->second.sourceW == sw && it->second.sourceH == sh) {
+    // The same raster, not a new one at a freed one's address.
+    if (it->second.serial == serial && it->second.sourceW == sw && it->second.sourceH == sh) {
       it->second.used = true;
+      it->second.lastUsed = frame_;
       return it->second.stretched;
     }
     SDL_Texture* gone = it->second.stretched;
@@ -28,7 +35,7 @@ SDL_Texture* StretchedRasters::Get(const void* owner, SDL_Texture* texture, int 
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(texture, &mode);
   SDL_SetTextureBlendMode(out, mode);
-  entries_[key] = Entry{out, sw, sh, true};
+  entries_[key] = Entry{out, serial, sw, sh, true, frame_};
   pending_.push_back({texture, out, width, height});
   return out;
 }
@@ -60,14 +67,24 @@ void StretchedRasters::Fill() {
 }
 
 void StretchedRasters::EndFrame() {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!it->second.used) {
-      SDL_DestroyTexture(it->second.stretched);
-      it = entries_.erase(it);
-    } else {
-      it->second.used = false;
-      ++it;
-    }
+  ++frame_;
+  // Copies not drawn this frame are kept as spares, the most recently drawn first, within
+  // kSpareBytes: a scene shown again finds its rasters' copies.
+  std::vector<std::pair<std::uint64_t, Key>> spare;
+  for (auto& [key, e] : entries_) {
+    if (!e.used) spare.emplace_back(e.lastUsed, key);
+    e.used = false;
+  }
+  std::sort(spare.begin(), spare.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::size_t bytes = 0;
+  for (const auto& [last, key] : spare) {
+    bytes +=
+        static_cast<std::size_t>(std::get<2>(key)) * static_cast<std::size_t>(std::get<3>(key)) * 4;
+    if (bytes <= kSpareBytes) continue;
+    auto it = entries_.find(key);
+    SDL_DestroyTexture(it->second.stretched);
+    entries_.erase(it);
   }
 }
 

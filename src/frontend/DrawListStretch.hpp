@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -24,15 +25,19 @@ class StretchedRasters {
   // Stretches the copies made since the last call: a raster may get its pixels only once the
   // frame is built.
   void Fill();
-  // Drops the copies not asked for since the last call: the rasters they came from may be gone.
+  // Keeps the copies not asked for since the last call as spares within a budget (a raster that
+  // is gone cannot match one: its copies are told apart by TextureSerial).
   void EndFrame();
+  static constexpr std::size_t kSpareBytes = 2u << 20;
   [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
 
  private:
   struct Entry {
     SDL_Texture* stretched = nullptr;
+    std::uint64_t serial = 0;  // of the raster it came from
     int sourceW = 0, sourceH = 0;
     bool used = false;
+    std::uint64_t lastUsed = 0;
   };
   struct Pending {
     SDL_Texture* source;
@@ -43,6 +48,7 @@ class StretchedRasters {
   SDL_Renderer* renderer_;
   std::map<Key, Entry> entries_;
   std::vector<Pending> pending_;
+  std::uint64_t frame_ = 0;
 };
 
 }  // namespace taman

@@ -5,6 +5,25 @@
 
 namespace taman {
 
+bool PaintStretched(PaintContext& ctx, SDL_Texture* t, const void* owner, const Quad& q,
+                    Color color) {
+  int tw = 0, th = 0;
+  if (!t || !ctx.stretched || q.angle() != 0 || q.mirrored() ||
+      SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0)
+    return false;
+  // The whole pixels the software renderer would stretch the raster to (cut toward zero).
+  const float w = q.width(), h = q.height();
+  const SDL_FPoint c = q.At(0.5f, 0.5f);
+  const float x = std::trunc(c.x - w * 0.5f), y = std::trunc(c.y - h * 0.5f);
+  const int dw = static_cast<int>(w), dh = static_cast<int>(h);
+  if ((dw == tw && dh == th) || dw <= 0 || dh <= 0) return false;
+  SDL_Texture* s = ctx.stretched->Get(owner, t, dw, dh);
+  if (!s) return false;
+  const auto fw = static_cast<float>(dw), fh = static_cast<float>(dh);
+  ctx.out.Texture(s, Quad{{x, y}, {x + fw, y}, {x, y + fh}}, color);
+  return true;
+}
+
 void PaintPicture(PaintContext& ctx, const VectorPictureRef& picture, const Quad& q, Color color,
                   bool flipX, bool flipY) {
   const float w = q.width(), h = q.height();
@@ -22,20 +41,7 @@ void PaintPicture(PaintContext& ctx, const VectorPictureRef& picture, const Quad
     }
   }
   SDL_Texture* t = ctx.pictures.Get(picture, w, h);
-  int tw = 0, th = 0;
-  if (t && ctx.stretched && angle == 0 && !flipX && !flipY && !q.mirrored() &&
-      SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) == 0) {
-    // The whole pixels the software renderer would stretch the raster to (cut toward zero).
-    const SDL_FPoint c = q.At(0.5f, 0.5f);
-    const float x = std::trunc(c.x - w * 0.5f), y = std::trunc(c.y - h * 0.5f);
-    const int dw = static_cast<int>(w), dh = static_cast<int>(h);
-    if ((dw != tw || dh != th) && dw > 0 && dh > 0)
-      if (SDL_Texture* s = ctx.stretched->Get(picture.get(), t, dw, dh)) {
-        const auto fw = static_cast<float>(dw), fh = static_cast<float>(dh);
-        ctx.out.Texture(s, Quad{{x, y}, {x + fw, y}, {x, y + fh}}, color);
-        return;
-      }
-  }
+  if (!flipX && !flipY && PaintStretched(ctx, t, picture.get(), q, color)) return;
   ctx.out.Texture(t, q, color, flipX, flipY);
 }
 
@@ -54,9 +60,8 @@ void PaintText(PaintContext& ctx, const std::string& text, float fontSize, float
   if (!s.texture) return;
   const float lw = s.width * k / ppx, lh = s.height * k / ppy;
   const float x0 = (frameW - lw) * hx, y0 = (frameH - lh) * vy;
-  ctx.out.Texture(s.texture,
-                  frame.Sub(x0 / frameW, y0 / frameH, (x0 + lw) / frameW, (y0 + lh) / frameH),
-                  color);
+  const Quad q = frame.Sub(x0 / frameW, y0 / frameH, (x0 + lw) / frameW, (y0 + lh) / frameH);
+  if (!PaintStretched(ctx, s.texture, s.texture, q, color)) ctx.out.Texture(s.texture, q, color);
 }
 
 }  // namespace taman

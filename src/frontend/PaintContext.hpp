@@ -28,6 +28,11 @@ struct PaintContext {
   }
 };
 
+// With SDL's software renderer, draws `texture` (made for `owner`) over an unturned quad from a
+// copy stretched once to the whole pixels it covers; false when it is not drawn that way.
+bool PaintStretched(PaintContext& ctx, SDL_Texture* texture, const void* owner, const Quad& quad,
+                    Color color);
+
 // Draws `picture` over `quad`, tinted by `color` and mirrored as asked.
 void PaintPicture(PaintContext& ctx, const VectorPictureRef& picture, const Quad& quad, Color color,
                   bool flipX = false, bool flipY = false);

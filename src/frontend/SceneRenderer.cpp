@@ -15,11 +15,18 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, DevLog* log)
       texts_(renderer, shaper_),
       paintings_(renderer),
       rasters_(renderer),
-      stretched_(renderer) {
+      stretched_(renderer),
+      shapes_(renderer) {
   SDL_RendererInfo info{};
   const bool software =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   UseSnapping(software);
+  UseShapes(software);
+}
+
+void SceneRenderer::UseShapes(bool on) noexcept {
+  next_.UseShapes(on ? &shapes_ : nullptr);
+  drawn_.UseShapes(on ? &shapes_ : nullptr);
 }
 
 void SceneRenderer::UseSnapping(bool on) noexcept {
@@ -48,6 +55,7 @@ bool SceneRenderer::Prepare(World& world, int width, int height) {
 
 bool SceneRenderer::DrawDamage() {
   stretched_.Fill();  // first thing Draw does, once the frame's rasters hold their pixels
+  next_.LearnShapes();
   if (!damageDrawing_ || !anyDrawn_ || invalid_ || !next_.Damage(drawn_, damage_)) return false;
   long long area = 0;
   for (const SDL_Rect& r : damage_) area += static_cast<long long>(r.w) * r.h;
@@ -96,6 +104,7 @@ void SceneRenderer::Draw() {
   sceneChanged_ = false;
   paintings_.EndFrame();  // keeps only what this frame drew in any case
   stretched_.EndFrame();
+  shapes_.EndFrame();
   if (keep) {
     pictures_.EndFrame(keep);
     texts_.EndFrame(keep);

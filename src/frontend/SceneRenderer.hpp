@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/DrawList.hpp"
+#include "frontend/DrawListShapes.hpp"
 #include "frontend/DrawListStretch.hpp"
 #include "frontend/PaintingTextures.hpp"
 #include "frontend/PictureCache.hpp"
@@ -53,6 +54,9 @@ class SceneRenderer {
   // Whether unturned copies are kept in whole pixels as the software renderer draws them (on for
   // a software renderer): a move of less than a pixel is then no change.
   void UseSnapping(bool on) noexcept;
+  // Whether unturned 1:1 blends skip their see-through margins and copy their opaque core (on
+  // for a software renderer; off, every copy is drawn by SDL whole, as it comes).
+  void UseShapes(bool on) noexcept;
   // The next frame is drawn whole (the target lost its pixels).
   void Invalidate() noexcept { invalid_ = true; }
   // What the last Draw changed: the whole target, or only damage().
@@ -79,6 +83,7 @@ class SceneRenderer {
   PaintingTextures paintings_;
   RasterCache rasters_;
   StretchedRasters stretched_;
+  TextureShapes shapes_;
   bool snapping_ = false;
   DrawList next_;
   DrawList drawn_;

@@ -61,7 +61,9 @@ void PaintWorldText(const View& v, const WorldText& t) {
   const float lw = s.width * k / ppx, lh = s.height * k / ppy;
   const float left = -lw * align;
   const float top = lh * (1 - t.vertical()) * 0.5f;
-  v.ctx.out.Texture(s.texture, v.MapRect(o, left, top - lh, left + lw, top), t.color);
+  const Quad q = v.MapRect(o, left, top - lh, left + lw, top);
+  if (!PaintStretched(v.ctx, s.texture, s.texture, q, t.color))
+    v.ctx.out.Texture(s.texture, q, t.color);
 }
 
 void PaintLine(const View& v, const LineRenderer& l) {

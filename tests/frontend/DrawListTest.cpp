@@ -269,7 +269,43 @@ TEST(StretchedRasters, ACopyStretchedOnceDrawsWhatSdlStretchesEachTime) {
   stretched.EndFrame();
   EXPECT_EQ(stretched.size(), 6u);
   stretched.EndFrame();
-  EXPECT_EQ(stretched.size(), 0u) << "copies not asked for in a frame are dropped";
+  EXPECT_EQ(stretched.size(), 6u) << "copies not asked for in a frame are kept as spares";
+  // A raster made after this one was destroyed (the allocator may give it the same address)
+  // gets a copy of its own pixels, not the spare of the one before.
+  SDL_DestroyTexture(t.texture);
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(src, nullptr);
+  SDL_FillRect(src, nullptr, 0xc0ff2000u);
+  t.texture = SDL_CreateTextureFromSurface(t.renderer, src);
+  SDL_FreeSurface(src);
+  ASSERT_NE(t.texture, nullptr);
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  // Scaled as the app's rasters are: SDL then blends a stretched copy 1:1 itself.
+  SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+  const SDL_Rect d = cases[0];
+  const std::vector<Uint32> bySdl = t.DrawnAt({static_cast<float>(d.x), static_cast<float>(d.y),
+                                               static_cast<float>(d.w), static_cast<float>(d.h)});
+  SDL_Texture* s = stretched.Get(&t, t.texture, d.w, d.h);
+  ASSERT_NE(s, nullptr);
+  stretched.Fill();
+  t.Clear();
+  SDL_RenderCopy(t.renderer, s, nullptr, &d);
+  SDL_RenderFlush(t.renderer);
+  EXPECT_TRUE(t.Pixels() == bySdl);
+  // Spares beyond the budget go, the least recently drawn first: of eight large copies drawn
+  // one a frame, the last is in use and as many before it as the budget holds are kept.
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_NE(stretched.Get(&t, t.texture, 300 + i, 300), nullptr);
+    stretched.Fill();
+    stretched.EndFrame();
+  }
+  std::size_t kept = 1, bytes = 0;
+  for (int i = 6; i >= 0; --i, ++kept) {
+    bytes += static_cast<std::size_t>(300 + i) * 300 * 4;
+    if (bytes > StretchedRasters::kSpareBytes) break;
+  }
+  EXPECT_LT(kept, 8u);
+  EXPECT_EQ(stretched.size(), kept);
 }
 
 }  // namespace

@@ -82,13 +82,13 @@ Difference Compare(const Picture& a, const Picture& b) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       const Uint32 pa = a[y * kWidth + x], pb = b[y * kWidth + x];
-      if ((pa & 0xffffff) == (pb & 0xffffff)) continue;
+      if (pa == pb) continue;
       ++d.pixels;
       x0 = std::min(x0, x);
       y0 = std::min(y0, y);
       x1 = std::max(x1, x);
       y1 = std::max(y1, y);
-      for (int shift = 0; shift < 24; shift += 8)
+      for (int shift = 0; shift < 32; shift += 8)
         d.largest = std::max(d.largest, std::abs(static_cast<int>((pa >> shift) & 0xff) -
                                                  static_cast<int>((pb >> shift) & 0xff)));
     }
@@ -133,6 +133,7 @@ SceneRun RunScene(const std::string& name, bool damage, const std::filesystem::p
   t.scene->UseDamage(damage);
   t.scene->UseSnapshots(damage);
   t.scene->UseSnapping(damage);
+  t.scene->UseShapes(damage);
   for (int frame = 0; frame < 200; ++frame) {
     Feed(*world, frame);
     world->Step(kDt);

@@ -1,0 +1,192 @@
+// A texture's shape (its see-through margins and opaque core) is measured right, and a copy drawn
+// by its shape (the margins skipped, the core copied, the rest blended) gives exactly the pixels
+// SDL gives drawing the whole texture, tinted or faded, cut by the target's edge or by a clip.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frontend/DrawList.hpp"
+#include "frontend/DrawListShapes.hpp"
+
+namespace taman {
+namespace {
+
+// Rows of '.' (see-through), '+' (half) and 'o' (opaque).
+std::vector<std::uint32_t> Mask(const std::vector<std::string>& rows) {
+  std::vector<std::uint32_t> px;
+  for (const std::string& r : rows)
+    for (char c : r) px.push_back(c == 'o' ? 0xff336699u : c == '+' ? 0x80336699u : 0x00336699u);
+  return px;
+}
+
+bool Same(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+TEST(TextureShapes, MeasuresTheVisibleBoxAndTheLargestOpaqueRectangle) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    SDL_Rect visible, core;
+  };
+  const Case cases[] = {
+      {"all see-through", {"....", "...."}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+      {"all opaque", {"ooo", "ooo"}, {0, 0, 3, 2}, {0, 0, 3, 2}},
+      {"margins", {".....", ".+o+.", ".ooo.", "....."}, {1, 1, 3, 2}, {1, 2, 3, 1}},
+      {"a tall core beats a wide one",
+       {"oooo.", ".oo..", ".oo..", ".oo.."},
+       {0, 0, 4, 4},
+       {1, 0, 2, 4}},
+      {"a hole splits the rows", {"oooo", "o+oo", "o+oo", "oooo"}, {0, 0, 4, 4}, {2, 0, 2, 4}},
+      {"half see-through only", {"++", "++"}, {0, 0, 2, 2}, {0, 0, 0, 0}},
+      {"one corner", {"...", "...", "..o"}, {2, 2, 1, 1}, {2, 2, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint32_t> px = Mask(c.rows);
+    const int w = static_cast<int>(c.rows[0].size()), h = static_cast<int>(c.rows.size());
+    const TextureShapes::Shape s = TextureShapes::Measure(px.data(), w, h, w, 1);
+    EXPECT_TRUE(Same(s.visible, c.visible))
+        << s.visible.x << "," << s.visible.y << " " << s.visible.w << "x" << s.visible.h;
+    EXPECT_TRUE(Same(s.core, c.core))
+        << s.core.x << "," << s.core.y << " " << s.core.w << "x" << s.core.h;
+  }
+  // A core too small to pay for its copies is not given; the pitch skips the padding.
+  const std::vector<std::uint32_t> px = Mask({"oo..", "oo.."});
+  EXPECT_EQ(TextureShapes::Measure(px.data(), 2, 2, 4, 5).core.w, 0);
+  EXPECT_TRUE(Same(TextureShapes::Measure(px.data(), 2, 2, 4, 4).core, {0, 0, 2, 2}));
+  EXPECT_TRUE(Same(TextureShapes::Measure(px.data(), 2, 2, 4, 4).visible, {0, 0, 2, 2}));
+}
+
+// A software target and a panel: see-through margins, soft edges, an opaque middle with a half
+// see-through spot, every pixel's colour different.
+struct PanelTarget {
+  static constexpr int kW = 160, kH = 120, kPanelW = 110, kPanelH = 80;
+  explicit PanelTarget(Uint32 panelFormat) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kPanelW, kPanelH, 32, panelFormat);
+    if (!src || !renderer) return;
+    for (int y = 0; y < kPanelH; ++y)
+      for (int x = 0; x < kPanelW; ++x) {
+        const int edge = std::min({x - 6, y - 4, kPanelW - 1 - x - 3, kPanelH - 1 - y - 5});
+        Uint8 a = edge < 0 ? 0 : edge < 8 ? static_cast<Uint8>(30 * edge + 10) : 255;
+        if (x == 30 && y == 20) a = 200;  // the core lies beside it
+        const Uint32 c = static_cast<Uint32>(x * 2654435761u + y * 40503u);
+        static_cast<Uint32*>(src->pixels)[y * src->pitch / 4 + x] =
+            SDL_MapRGBA(src->format, c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff, a);
+      }
+    texture = SDL_CreateTextureFromSurface(renderer, src);
+    SDL_FreeSurface(src);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  ~PanelTarget() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  // A backdrop with its own half see-through pixels, so the target's alpha varies too.
+  void Backdrop() {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 30, 60, 90, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 200, 180, 20, 120);
+    const SDL_Rect band{0, 40, kW, 30};
+    SDL_RenderFillRect(renderer, &band);
+  }
+  std::vector<Uint32> Draw(const DrawList& list) {
+    Backdrop();
+    list.Execute(renderer);
+    SDL_RenderFlush(renderer);
+    const auto* p = static_cast<const Uint32*>(surface->pixels);
+    return {p, p + kW * kH};
+  }
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+};
+
+TEST(TextureShapes, ACopyDrawnByItsShapeGivesSdlsPixels) {
+  struct Case {
+    const char* name;
+    float x, y;
+    Color color;
+    bool clip;
+  };
+  const Case cases[] = {
+      {"inside", 20, 10, Color::White(), false},
+      {"tinted", 20, 10, {0.9f, 0.5f, 0.2f, 1}, false},
+      {"faded", 20, 10, {1, 1, 1, 0.6f}, false},
+      {"tinted and faded", 33, 27, {0.3f, 0.8f, 0.6f, 0.4f}, false},
+      {"cut by the left and top edges", -40, -25, Color::White(), false},
+      {"cut by the right and bottom edges", 110, 80, {0.5f, 0.5f, 1, 1}, false},
+      {"cut by a clip", 20, 10, Color::White(), true},
+  };
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) {
+    PanelTarget t(format);
+    ASSERT_NE(t.texture, nullptr);
+    TextureShapes shapes(t.renderer);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " from " + SDL_GetPixelFormatName(format));
+      DrawList list;
+      list.SnapToPixels(true);
+      list.Reset(PanelTarget::kW, PanelTarget::kH);
+      const SDL_Rect clip{35, 20, 50, 45};
+      if (c.clip) list.Clip(&clip);
+      const auto w = static_cast<float>(PanelTarget::kPanelW),
+                 h = static_cast<float>(PanelTarget::kPanelH);
+      list.Texture(t.texture, Quad{{c.x, c.y}, {c.x + w, c.y}, {c.x, c.y + h}}, c.color);
+      const std::vector<Uint32> bySdl = t.Draw(list);
+      list.UseShapes(&shapes);
+      list.LearnShapes();
+      shapes.EndFrame();
+      list.LearnShapes();
+      ASSERT_NE(shapes.Find(t.texture), nullptr);
+      const std::vector<Uint32> byShape = t.Draw(list);
+      int differ = 0;
+      for (std::size_t i = 0; i < bySdl.size(); ++i) differ += bySdl[i] != byShape[i];
+      EXPECT_EQ(differ, 0);
+      shapes.EndFrame();
+    }
+  }
+}
+
+TEST(TextureShapes, ATextureMadeWhereAnotherWasIsMeasuredAgain) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+  ASSERT_NE(r, nullptr);
+  TextureShapes shapes(r);
+  // Several rounds: the allocator hands a destroyed texture's address to the next one now and
+  // then; each must be known by its own pixels, never by the one before.
+  for (int round = 0; round < 6; ++round) {
+    const int side = 46 + (round % 2) * 2, hole = round % 2 == 0 ? 0 : 4;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 48, 48, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, 0);
+    const SDL_Rect opaque{0, hole, side, side - hole};
+    SDL_FillRect(s, &opaque, 0xff808080u);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, s);
+    SDL_FreeSurface(s);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    EXPECT_EQ(shapes.Find(texture), nullptr) << "round " << round;
+    shapes.Learn(texture);
+    EXPECT_EQ(shapes.Find(texture), nullptr) << "not read in the first frame that draws it";
+    shapes.EndFrame();
+    shapes.Learn(texture);
+    const TextureShapes::Shape* shape = shapes.Find(texture);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_TRUE(Same(shape->visible, opaque)) << "round " << round;
+    EXPECT_TRUE(Same(shape->core, opaque)) << "round " << round;
+    SDL_DestroyTexture(texture);
+    shapes.EndFrame();
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(target);
+}
+
+}  // namespace
+}  // namespace taman
