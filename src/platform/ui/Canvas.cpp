@@ -133,8 +133,12 @@ void Canvas::UpdateLayout() {
 
 bool Canvas::layoutCurrent() const {
   // Sizes in canvas units decide the layout; the scale only places the canvas.
-  return laidOutRevision_ != 0 && laidOutRevision_ == world().layoutRevision() &&
-         size() == laidOutSize_;
+  World& w = world();
+  if (laidOutRevision_ == 0 || laidOutRevision_ != w.layoutRevision()) return false;
+  if (size() == laidOutSize_) return true;
+  // Its settings were written into its fields: the sizes kept under it are out of date.
+  w.TouchLayout();
+  return false;
 }
 
 std::vector<UIGraphic*> Canvas::GraphicsInDrawOrder() const {

@@ -8,6 +8,7 @@
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/GridLayoutGroup.hpp"
+#include "platform/ui/Screen.hpp"
 
 namespace taman {
 
@@ -52,10 +53,24 @@ Vector2 RectTransform::parentPivot() const {
 }
 
 Vector2 RectTransform::size() const {
-  if (drivenByCanvas()) return GetComponent<Canvas>()->size();
-  const Vector2 ps = parentSize();
-  return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-          ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  // Kept while nothing that decides it changed: worked out afresh it asks every parent up to
+  // the canvas, and drawing and hit tests ask for it many times a frame.
+  World& w = world();
+  const Screen& screen = w.screen();
+  if (sizeRevision_ == w.layoutRevision() && sizeScreen_[0] == screen.width() &&
+      sizeScreen_[1] == screen.height())
+    return size_;
+  if (drivenByCanvas()) {
+    size_ = GetComponent<Canvas>()->size();
+  } else {
+    const Vector2 ps = parentSize();
+    size_ = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+             ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  }
+  sizeRevision_ = w.layoutRevision();
+  sizeScreen_[0] = screen.width();
+  sizeScreen_[1] = screen.height();
+  return size_;
 }
 
 Rect RectTransform::rect() const {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
@@ -96,6 +97,10 @@ class RectTransform : public Component {
   mutable Vector2 written_;                             // the local x, y last written to the object
   mutable const SceneObject* writtenParent_ = nullptr;  // the parent it was written under
   mutable bool applied_ = false;
+  // size() as last worked out, at this layout revision and screen size.
+  mutable Vector2 size_;
+  mutable std::uint64_t sizeRevision_ = 0;
+  mutable int sizeScreen_[2] = {0, 0};
 };
 
 }  // namespace taman
