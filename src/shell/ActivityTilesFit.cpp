@@ -63,8 +63,10 @@ TileFit FitTiles(const TileGridShape& g, Rect area, const std::vector<Rect>& cle
   if (count < 1 || g.cell.x <= 0 || g.cell.y <= 0) return best;
   for (int columns = 1; columns <= count; ++columns) {
     const Vector2 used = Used(g, columns, RowsFor(count, columns));
-    float scale = std::min({1.0f, area.width / (used.x + g.padLeft + g.padRight),
-                            area.height / (used.y + g.padTop + g.padBottom)});
+    const float byWidth = area.width / (used.x + g.padLeft + g.padRight);
+    // More columns only make the rows wider: none of them can do better.
+    if (byWidth < minScale || byWidth < best.scale) break;
+    float scale = std::min({1.0f, byWidth, area.height / (used.y + g.padTop + g.padBottom)});
     // Down in small steps until the tiles miss what must stay clear: a tile can clear the cat
     // at one scale and not at a slightly smaller one, so no halving search.
     const float step = scale / 256;

@@ -332,5 +332,20 @@ TEST_F(HomeTilesFit, AResizedWindowIsFittedAgain) {
   EXPECT_NEAR(ScreenRectOf("Canvas/Activities/Kedai").height, small, 0.01f);
 }
 
+// Tiles past what the area holds at a quarter of their size: the scene's grid is kept, and the
+// log says why, rather than tiles no child could aim at.
+TEST_F(HomeTilesFit, TooManyTilesKeepTheScenesGridAndAreNamedInTheLog) {
+  AddThrowaways(400);
+  LoadHome();
+  Show(1280, 720);
+  SceneObject* grid = w.Find("Canvas/Activities");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->localScale(), (Vector3{1, 1, 1}));
+  EXPECT_EQ(grid->GetComponent<GridLayoutGroup>()->constraintCount, 5);
+  EXPECT_EQ(TileLogLines(),
+            std::vector<std::string>{"home tiles: 418 tiles do not fit in the grid's area; they "
+                                     "keep the scene's layout"});
+}
+
 }  // namespace
 }  // namespace taman::testing
