@@ -1,8 +1,9 @@
 // Costs of the colouring canvas on a 1200 x 1600 page with a drawn outline: a flood fill of most
 // of the page (with its undo step), one stroke segment as a frame's pointer move makes it, an
 // undo of a full-page step, composing the page for display, and saving a painting with its
-// thumbnail (PNG encode, atomic write with fsync) as the save worker does it, with its parts, and
-// what the end of a stroke costs the frame with and without its journal record.
+// thumbnail (PNG encode, atomic write with fsync) as the save worker does it, with its parts,
+// what the end of a stroke costs the frame with and without its journal record, and a fill while
+// a save still holds the paint (which the canvas then copies).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -185,8 +186,8 @@ void BM_MakeThumbnail(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeThumbnail)->Unit(benchmark::kMillisecond);
 
-// What the end of a stroke costs the frame: the stroke's last segment and undo step, the copy of
-// the paint handed to the save worker and, with journal:1, the append of its changed tiles to
+// What the end of a stroke costs the frame: the stroke's last segment and undo step, the save's
+// job (which shares the paint, no copy) and, with journal:1, the append of its changed tiles to
 // the painting's journal (journal:0 is the cost without it). The journal's fdatasync runs on its
 // own thread; sync_ms is how long after the append the record is on the disk. Each stroke is
 // 20 frames of 30 pixels with the round brush at scale 2.5, a new colour each time; the journal
@@ -216,9 +217,10 @@ void BM_StrokeEnd(benchmark::State& state) {
       if (!file.Append(canvas.paint(), canvas.TakeUnjournalled(), &error))
         state.SkipWithError(error.c_str());
     }
-    auto copy = std::make_shared<const PixelImage>(canvas.paint());
-    benchmark::DoNotOptimize(copy);
+    PaintingStore::Job job = PaintingStore::Job::Of(canvas);
+    benchmark::DoNotOptimize(job);
     state.PauseTiming();
+    job = {};  // the save is done before the next stroke
     const auto appended = std::chrono::steady_clock::now();
     file.Sync();
     syncSeconds +=
@@ -234,14 +236,32 @@ void BM_StrokeEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_StrokeEnd)->ArgName("journal")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// What a finished stroke costs the frame: the copy of the paint handed to the save worker.
+// What a finished stroke costs the frame: the save's job, which shares the paint.
 void BM_QueueSave(benchmark::State& state) {
   PaintingCanvas& canvas = Painted();
   for (auto _ : state) {
-    auto copy = std::make_shared<const PixelImage>(canvas.paint());
-    benchmark::DoNotOptimize(copy);
+    PaintingStore::Job job = PaintingStore::Job::Of(canvas);
+    benchmark::DoNotOptimize(job);
   }
 }
-BENCHMARK(BM_QueueSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueSave)->Unit(benchmark::kMicrosecond);
+
+// A fill while a save still holds the paint: the canvas copies the paint first.
+void BM_FillWhileSaving(benchmark::State& state) {
+  PaintingCanvas canvas;
+  canvas.Open(kW, kH, SharedOutline());
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PaintingStore::Job job = PaintingStore::Job::Of(canvas);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(
+        canvas.Fill(100, 100, {std::uint8_t(40 + i++ % 2 * 150), 120, 200, 255}));
+    state.PauseTiming();
+    job = {};
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FillWhileSaving)->Unit(benchmark::kMillisecond);
 
 }  // namespace
