@@ -14,6 +14,7 @@
 #include "frontend/FrameLoop.hpp"
 #include "frontend/HeadlessBackend.hpp"
 #include "frontend/SceneRenderer.hpp"
+#include "frontend/StartRasters.hpp"
 #include "frontend/TextShaper.hpp"
 #include "platform/Assets.hpp"
 #include "platform/PreferenceStore.hpp"
@@ -144,6 +145,60 @@ void BM_FirstFrame(benchmark::State& state, std::string scene, bool cold) {
   state.counters["spareMB"] = static_cast<double>(pictures.spareBytes()) / (1 << 20);
 }
 
+// The window's start: a new renderer's first frame drawn from the rasters the last start kept,
+// reading and checking their file included (BM_FirstFrameCold is the same with no file).
+void BM_FirstFrameKept(benchmark::State& state, std::string scene) {
+  auto world = MakeWorld(kAppAssets);
+  world->prefs().SetInt("Total Review Counter", 2000000000);
+  world->prefs().SetInt("Total Permainan Terbaru Counter", 2000000000);
+  if (!world->scenes().LoadSceneList() || !world->scenes().LoadNow(scene)) {
+    state.SkipWithError(("scene " + scene + " does not load").c_str());
+    return;
+  }
+  const auto dir = std::filesystem::temp_directory_path() / "bench-start-rasters";
+  std::filesystem::remove_all(dir);
+  const auto file = dir / "start-rasters";
+  std::unique_ptr<HeadlessBackend> backend;
+  std::string error;
+  const int w = world->screen().width(), h = world->screen().height();
+  const auto frame = [&](StartRasters& store) {
+    StartRasters::SetActive(&store);
+    SceneRenderer& r = *backend->renderer();
+    r.UseDamage(false);
+    r.UseSnapshots(false);
+    r.Prepare(*world, w, h);
+    r.Draw();
+    SDL_RenderFlush(r.renderer());
+    StartRasters::SetActive(nullptr);
+  };
+  std::size_t missed = 0;
+  for (int run = 0; run < 2; ++run) {  // the first writes the file
+    backend = std::make_unique<HeadlessBackend>(60);
+    if (!backend->Init(*world, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    StartRasters store(file, {});
+    frame(store);
+    missed = store.missed();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    backend = std::make_unique<HeadlessBackend>(60);
+    if (!backend->Init(*world, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    state.ResumeTiming();
+    StartRasters store(file, {});
+    frame(store);
+    missed += store.missed();
+  }
+  // Rasters the kept file lacked (0 when it serves the whole frame).
+  state.counters["missed"] = benchmark::Counter(static_cast<double>(missed));
+  std::filesystem::remove_all(dir);
+}
+
 // What the first frame's texts cost a new shaper: measuring the Arabic scale from the fonts'
 // ink, then opening each face at a few sizes and shaping a label in each.
 void BM_TextShaperStart(benchmark::State& state, bool scaleOnly) {
@@ -237,6 +292,11 @@ int main(int argc, char** argv) {
             ((cold ? "BM_FirstFrameCold/" : "BM_FirstFrame/") + entry.name).c_str(), BM_FirstFrame,
             entry.name, cold)
             ->Unit(benchmark::kMillisecond);
+  if (probe.scenes().LoadSceneList())
+    for (const auto& entry : probe.scenes().sceneList())
+      benchmark::RegisterBenchmark(("BM_FirstFrameKept/" + entry.name).c_str(), BM_FirstFrameKept,
+                                   entry.name)
+          ->Unit(benchmark::kMillisecond);
   if (probe.scenes().LoadSceneList())
     for (const auto& entry : probe.scenes().sceneList())
       for (bool snapshots : {false, true})

@@ -5,6 +5,7 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -25,6 +26,7 @@ constexpr std::uint64_t kMagic = 0x0152534e414d4154ull;
 constexpr std::uint32_t kMaxSide = 8192;
 constexpr std::uint64_t kMaxEntries = 1 << 16;
 constexpr std::uint64_t kMaxPath = 4096;
+constexpr int kWriteDelayMs = 1000;
 
 struct Source {
   std::string path;
@@ -123,6 +125,11 @@ StartRasters::StartRasters(fs::path file, std::vector<fs::path> sources)
 }
 
 StartRasters::~StartRasters() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = true;
+  }
+  wake_.notify_all();
   if (writer_.joinable()) writer_.join();
   if (g_active == this) g_active = nullptr;
 }
@@ -209,8 +216,14 @@ void StartRasters::Finish() {
   // Whatever comes next will rasterise; it finds the library loaded, or loading.
   RsvgLibrary::Preload();
   if (missed_ > 0 && !used_.empty())
-    writer_ =
-        std::thread(Write, file_, sources_, std::move(used_), std::move(data_), std::move(found_));
+    writer_ = std::thread([this, kept = std::move(used_), data = std::move(data_),
+                           found = std::move(found_)]() mutable {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait_for(lock, std::chrono::milliseconds(kWriteDelayMs), [this] { return closing_; });
+      }
+      Write(file_, sources_, std::move(kept), std::move(data), std::move(found));
+    });
   used_.clear();
   found_.clear();
   data_.clear();

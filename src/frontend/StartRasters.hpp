@@ -5,10 +5,12 @@
 // any fault or mismatch throws it all away, which costs only the rasterising it would have saved.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -45,8 +47,9 @@ class StartRasters {
   // A raster made for `key` because Find had none (ARGB8888), kept for the next run.
   void Keep(std::uint64_t key, const SDL_Surface* surface);
   // The first frame is drawn: if it made rasters the file lacked, the file is written anew (on a
-  // thread of its own) with what that frame used. Everything held is let go; Find finds nothing
-  // from now on.
+  // thread of its own, a moment later so it does not slow the frames that follow, or at once
+  // when the store is destroyed first) with what that frame used. Everything held is let go; Find
+  // finds nothing from now on.
   void Finish();
 
   // Whether the file was read and passed every check, and how many rasters it held.
@@ -81,6 +84,9 @@ class StartRasters {
   std::string rejected_;
   std::size_t missed_ = 0;
   std::thread writer_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool closing_ = false;
 };
 
 }  // namespace taman
