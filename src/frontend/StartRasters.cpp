@@ -4,6 +4,7 @@
 #include <link.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -278,7 +279,8 @@ void StartRasters::Write(const fs::path& file, std::vector<fs::path> sources,
   // Written beside and renamed over, so a reader never sees half a file.
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  const fs::path temp = file.string() + ".new";
+  // Named for this process, so two starts at once never write into one file.
+  const fs::path temp = file.string() + ".new" + std::to_string(::getpid());
   {
     std::ofstream f(temp, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(out.data()),
