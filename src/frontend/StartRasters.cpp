@@ -28,6 +28,9 @@ constexpr std::uint32_t kMaxSide = 8192;
 constexpr std::uint64_t kMaxEntries = 1 << 16;
 constexpr std::uint64_t kMaxPath = 4096;
 constexpr int kWriteDelayMs = 1000;
+// Pixels a file holds beyond what the last start used; reading and checking 4 MB takes about
+// a millisecond.
+constexpr std::size_t kFileBytes = std::size_t{4} << 20;
 
 struct Source {
   std::string path;
@@ -258,18 +261,30 @@ void StartRasters::Write(const fs::path& file, std::vector<fs::path> sources,
     ++sourceCount;
   }
   std::uint64_t entryCount = 0;
-  for (const auto& [key, k] : kept) {
-    const std::uint32_t* pixels = k.pixels.data();
-    if (k.pixels.empty()) {
-      const auto it = found.find(key);
-      if (it == found.end()) continue;
-      pixels = it->second.pixels;
-    }
+  std::size_t bytes = 0;
+  const auto add = [&](std::uint64_t key, int width, int height, const std::uint32_t* pixels) {
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     out.push_back(key);
-    out.push_back(static_cast<std::uint64_t>(k.width));
-    out.push_back(static_cast<std::uint64_t>(k.height));
-    Put(out, pixels, static_cast<std::size_t>(k.width) * static_cast<std::size_t>(k.height) * 4);
+    out.push_back(static_cast<std::uint64_t>(width));
+    out.push_back(static_cast<std::uint64_t>(height));
+    Put(out, pixels, size);
+    bytes += size;
     ++entryCount;
+  };
+  for (const auto& [key, k] : kept) {
+    if (!k.pixels.empty()) {
+      add(key, k.width, k.height, k.pixels.data());
+    } else if (const auto it = found.find(key); it != found.end()) {
+      add(key, k.width, k.height, it->second.pixels);
+    }
+  }
+  // The rasters of other starts (another scene, another window size) stay while the file is
+  // small, so starts that take turns do not throw each other's away.
+  for (const auto& [key, r] : found) {
+    const std::size_t size =
+        static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4;
+    if (kept.count(key) || bytes + size > kFileBytes) continue;
+    add(key, r.width, r.height, r.pixels);
   }
   out[1] = sourceCount;
   out[2] = entryCount;

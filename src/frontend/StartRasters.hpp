@@ -48,7 +48,8 @@ class StartRasters {
   void Keep(std::uint64_t key, const SDL_Surface* surface);
   // The first frame is drawn: if it made rasters the file lacked, the file is written anew (on a
   // thread of its own, a moment later so it does not slow the frames that follow, or at once
-  // when the store is destroyed first) with what that frame used. Everything held is let go; Find
+  // when the store is destroyed first) with what that frame used, and of the rest of the file
+  // as much as fits in 4 MB of pixels in all. Everything held is let go; Find
   // finds nothing from now on.
   void Finish();
 

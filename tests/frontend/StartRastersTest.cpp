@@ -208,13 +208,35 @@ TEST(StartRasters, KeepsWhatItFoundWhenItWritesWhatItMissed) {
   }
   StartRasters next(scratch.file, {scratch.source});
   ASSERT_TRUE(next.loaded()) << next.rejected();
-  EXPECT_EQ(next.loadedCount(), 2u) << "what the frame used, not what it did not";
+  EXPECT_EQ(next.loadedCount(), 3u) << "what the frame used, and the rest while it is small";
   StartRasters::Raster r;
   ASSERT_TRUE(next.Find(11, r));
   EXPECT_EQ(r.width, 4);
   EXPECT_EQ(r.pixels[7], 0x80402011u);
   ASSERT_TRUE(next.Find(12, r));
   EXPECT_EQ(r.pixels[3], 0x11223344u);
+  ASSERT_TRUE(next.Find(10, r));
+  EXPECT_EQ(r.pixels[5], 0x80402010u);
+}
+
+TEST(StartRasters, RastersTheLastStartDidNotUseGoWhenTheFileWouldGrowPastItsSize) {
+  Scratch scratch("full");
+  GoodFile(scratch);
+  {
+    StartRasters store(scratch.file, {scratch.source});
+    ASSERT_TRUE(store.loaded()) << store.rejected();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xff336699u);
+    store.Keep(20, s);  // 4 MB: the whole of what a file holds
+    SDL_FreeSurface(s);
+    store.Finish();
+  }
+  StartRasters next(scratch.file, {scratch.source});
+  ASSERT_TRUE(next.loaded()) << next.rejected();
+  EXPECT_EQ(next.loadedCount(), 1u);
+  StartRasters::Raster r;
+  ASSERT_TRUE(next.Find(20, r));
+  EXPECT_EQ(r.pixels[1024 * 1024 - 1], 0xff336699u);
 }
 
 TEST(RsvgLibrary, ALoadBegunOnAThreadIsSharedByEveryCaller) {
