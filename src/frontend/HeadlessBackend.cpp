@@ -1,9 +1,9 @@
 #include "frontend/HeadlessBackend.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "frontend/SceneRenderer.hpp"
+#include "frontend/SurfacePng.hpp"
 #include "platform/World.hpp"
 #include "platform/ui/Screen.hpp"
 
@@ -72,11 +72,7 @@ bool HeadlessBackend::Screenshot(World& world, const std::string& file, std::str
     error = "nothing to draw into";
     return false;
   }
-  if (IMG_SavePNG(surface_, file.c_str()) != 0) {
-    error = std::string("cannot write ") + file + ": " + IMG_GetError();
-    return false;
-  }
-  return true;
+  return WritePngSurface(surface_, file, &error);
 }
 
 }  // namespace taman

@@ -2,7 +2,6 @@
 #include "frontend/ScriptVerbRuns.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <cstring>
 
 #include "frontend/HeadlessBackend.hpp"
+#include "frontend/SurfacePng.hpp"
 #include "platform/World.hpp"
 
 namespace taman {
@@ -79,9 +79,10 @@ bool ScriptVerbRuns::ExpectScreenshot(R& r, const C& c) {
   const fs::path file = r.Input(c.text);
   std::string stem = file.string();
   stem.resize(stem.size() - 4);
-  SDL_Surface* loaded = IMG_Load(file.c_str());
+  std::string why;
+  SDL_Surface* loaded = ReadPngSurface(file, &why);
   if (!loaded) {
-    IMG_SavePNG(frame, (stem + "-actual.png").c_str());
+    WritePngSurface(frame, stem + "-actual.png", nullptr);
     return r.Error(c, "cannot read the reference " + file.string() + " (the frame is in " + stem +
                           "-actual.png)");
   }
@@ -123,10 +124,10 @@ bool ScriptVerbRuns::ExpectScreenshot(R& r, const C& c) {
   }
   const std::string diffFile = stem + "-diff.png";
   if (diff) {
-    IMG_SavePNG(diff, diffFile.c_str());
+    WritePngSurface(diff, diffFile, nullptr);
     SDL_FreeSurface(diff);
   }
-  IMG_SavePNG(frame, (stem + "-actual.png").c_str());
+  WritePngSurface(frame, stem + "-actual.png", nullptr);
   return r.Fail(c, "the frame as " + file.filename().string() + " (± " + Number(tol) + ")",
                 std::to_string(differing) + " pixels differ by up to " + std::to_string(largest) +
                     " (diff in " + diffFile + ")");

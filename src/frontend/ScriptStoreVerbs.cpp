@@ -2,12 +2,12 @@
 #include "frontend/ScriptVerbRuns.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
+#include "frontend/SurfacePng.hpp"
 #include "platform/PreferenceStore.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/TypeRegistry.hpp"
@@ -201,8 +201,9 @@ bool ScriptVerbRuns::ExpectImage(R& r, const C& c) {
   PaintingStore::Shared().Flush();
   const fs::path file = r.InData(c.text);
   const std::string want = std::to_string(c.width) + "x" + std::to_string(c.height);
-  SDL_Surface* s = IMG_Load(file.c_str());
-  if (!s) return r.Fail(c, "an image of " + want + " in " + file.string(), IMG_GetError());
+  std::string why;
+  SDL_Surface* s = ReadPngSurface(file, &why);
+  if (!s) return r.Fail(c, "an image of " + want + " in " + file.string(), why);
   const std::string got = std::to_string(s->w) + "x" + std::to_string(s->h);
   SDL_FreeSurface(s);
   return got == want || r.Fail(c, "an image of " + want + " in " + file.string(), got);
