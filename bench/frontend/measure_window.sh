@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Figures of the real binary that a benchmark inside the process cannot give, each beside a bare
 # SDL window (bare_window.cpp, the floor) measured in the same run, so a busy machine shows in
-# both: start-up from exec to the first frame on the screen (RUNS interleaved runs, medians), the
+# both: start-up from exec to the first frame on the screen (RUNS interleaved runs, medians; home
+# both cold, with an empty cache folder each run, and warm, with the rasters one earlier run kept), the
 # memory of each program, and the CPU each uses while left alone for 10 s (all side by side under
 # one Xvfb; IDLE_SECONDS sets how long): home, the letter game, a colouring page and the bare
 # window. Also the start-up of
 # `taman --headless` to its first drawn frame (and exit) and its peak memory.
-# With TAMAN_BEFORE set to another binary (an older build), its idle CPU is measured in the same
-# run, beside the others.
+# With TAMAN_BEFORE set to another binary (an older build), its start-up to home and idle CPU are
+# measured in the same run, beside the others. Every program gets its own data and cache folders.
 #   bash bench/frontend/measure_window.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build}
@@ -47,20 +48,21 @@ import os, shutil, statistics, subprocess, sys, time
 taman, bare, work, runs = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 before = sys.argv[5] if len(sys.argv) > 5 else ""
 
-def start(cmd, name):
+def start(cmd, name, cache=None):
     data = os.path.join(work, name)
     os.makedirs(data, exist_ok=True)
     prefs = os.path.join(data, "prefs.db")
     if not os.path.exists(prefs):
         shutil.copy(os.path.join(work, "prefs.db"), prefs)
-    env = dict(os.environ, XDG_DATA_HOME=data)
+    # Never the user's own cache: the window keeps its first frame's rasters there.
+    env = dict(os.environ, XDG_DATA_HOME=data, XDG_CACHE_HOME=cache or os.path.join(data, "cache"))
     full = cmd if cmd[0] == bare else cmd + ["--prefs", prefs]
     # Line-buffered, so the line that says the first frame is shown arrives as it is written.
     return subprocess.Popen(["stdbuf", "-oL"] + full, stdout=subprocess.PIPE, text=True, env=env)
 
-def first_frame(cmd, name):
+def first_frame(cmd, name, cache=None):
     t = time.perf_counter()
-    p = start(cmd, name)
+    p = start(cmd, name, cache)
     for line in p.stdout:
         if "first frame shown" in line:
             break
@@ -88,15 +90,30 @@ def status(pid, key):
                 return int(line.split()[1]) // 1024
     return 0
 
+# (command, cold): a cold start has an empty cache folder, a warm one the folder an earlier start
+# of the same program filled.
 programs = {
-    "bare SDL window": [bare],
-    "taman --scene home": [taman, "--scene", "home"],
-    "taman (preloader first)": [taman],
+    "bare SDL window": ([bare], False),
+    "taman --scene home, warm": ([taman, "--scene", "home"], False),
+    "taman --scene home, cold": ([taman, "--scene", "home"], True),
+    "taman (preloader first)": ([taman], False),
 }
+if before:
+    programs.update({
+        "before: --scene home, warm": ([before, "--scene", "home"], False),
+        "before: --scene home, cold": ([before, "--scene", "home"], True),
+    })
+folders = {name: f"start-{i}" for i, name in enumerate(programs)}
+for name, (cmd, cold) in programs.items():
+    if not cold:  # primes the cache folder the warm starts find
+        first_frame(cmd, folders[name])
 times = {k: [] for k in programs}
-for _ in range(runs):  # interleaved, so the machine's noise falls on all alike
-    for name, cmd in programs.items():
-        times[name].append(first_frame(cmd, name.split()[0] + "-start"))
+for run in range(runs):  # interleaved, so the machine's noise falls on all alike
+    for name, (cmd, cold) in programs.items():
+        cache = os.path.join(work, folders[name], f"cold-cache-{run}") if cold else None
+        times[name].append(first_frame(cmd, folders[name], cache))
+        if cache:
+            shutil.rmtree(cache, ignore_errors=True)
 floor = statistics.median(times["bare SDL window"])
 print(f"exec to first frame shown (median of {runs} interleaved runs):")
 for name, t in times.items():

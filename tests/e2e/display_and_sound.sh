@@ -9,7 +9,7 @@ work=$2
 rm -rf "$work" && mkdir -p "$work/runtime"
 fail() { echo "display_and_sound: $*"; for f in "$work"/*.out "$work"/*.err; do echo "== $f"; cat "$f"; done; exit 1; }
 nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$work/runtime"
-           XDG_DATA_HOME="$work/data")
+           XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache")
 
 rc=0
 timeout 20 "${nodisplay[@]}" "$taman" > "$work/nodisplay.out" 2> "$work/nodisplay.err" || rc=$?
@@ -31,7 +31,7 @@ grep -qx "log: scene 'preloader'" "$work/offscreen.out" || fail "offscreen asked
 
 # No sound card: ALSA is pointed at a card that does not exist.
 cat > "$work/nosound.sh" <<SH
-XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=alsa ALSA_CARD=NoSuchCard "$taman" \
+XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" SDL_AUDIODRIVER=alsa ALSA_CARD=NoSuchCard "$taman" \
   > "$work/nosound.out" 2> "$work/nosound.err" &
 pid=\$!
 sleep 3

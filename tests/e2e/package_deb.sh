@@ -32,6 +32,10 @@ for f in /usr/bin/taman /usr/share/applications/taman.desktop /usr/share/metainf
 done
 dpkg-deb --field "$deb" Depends | grep -q 'libsdl2-2.0-0' ||
   fail "the dependencies were not taken from the shared libraries"
+# PNG goes through the app's own codec; SDL_image is for the tests only.
+if dpkg-deb --field "$deb" Depends | grep -q 'libsdl2-image'; then
+  fail "the package depends on SDL_image, which the binary should not need"
+fi
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"

@@ -16,7 +16,7 @@ geometry() { xwininfo -root -tree | sed -n 's/.*"Taman": ("taman" "taman")  *\([
 # start NAME ARGS...: runs the app with the shared data folder until stop.
 start() {
   name=\$1; shift
-  XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy "$taman" "\$@" > "$work/\$name.out" 2> "$work/\$name.err" &
+  XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" SDL_AUDIODRIVER=dummy "$taman" "\$@" > "$work/\$name.out" 2> "$work/\$name.err" &
   pid=\$!
   sleep 3
   geometry >> "$work/\$name.geometry"

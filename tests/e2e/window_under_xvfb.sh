@@ -11,7 +11,7 @@ cat > "$work/run.sh" <<SH
 #!/usr/bin/env bash
 # Run NAME DRIVER: the app in a window for 4 s (the preloader hands over to home after its delay).
 run() {
-  XDG_DATA_HOME="$work/data-\$1" SDL_AUDIODRIVER=\$2 SDL_DISKAUDIOFILE="$work/sound.raw" \
+  XDG_DATA_HOME="$work/data-\$1" XDG_CACHE_HOME="$work/cache-\$1" SDL_AUDIODRIVER=\$2 SDL_DISKAUDIOFILE="$work/sound.raw" \
     "$taman" > "$work/\$1.stdout" 2> "$work/\$1.stderr" &
   pid=\$!
   sleep 4
@@ -28,6 +28,8 @@ for run in sound silent; do
   grep -qx "exit 0" "$work/$run.exit" || fail "$run: no clean end on SIGTERM: $(cat "$work/$run.exit")"
   grep -qx "log: scene 'preloader'" "$work/$run.stdout" || fail "$run: the preloader was not shown"
   grep -qx "log: scene 'home'" "$work/$run.stdout" || fail "$run: home was not shown"
+  # The first frame's rasters are kept in the scratch cache folder, not the user's.
+  [ -s "$work/cache-$run/taman/start-rasters" ] || fail "$run: no start rasters in the scratch cache"
 done
 [ "$(grep -c '^log: audio: no sound device' "$work/silent.stdout")" = 1 ] ||
   fail "without a sound device there should be one log line saying so"
