@@ -110,6 +110,7 @@ for name, (cmd, cold) in programs.items():
 times = {k: [] for k in programs}
 for run in range(runs):  # interleaved, so the machine's noise falls on all alike
     for name, (cmd, cold) in programs.items():
+        time.sleep(0.3)  # without a pause, a figure depended on which program ran just before
         cache = os.path.join(work, folders[name], f"cold-cache-{run}") if cold else None
         times[name].append(first_frame(cmd, folders[name], cache))
         if cache:
