@@ -39,6 +39,33 @@ std::unique_ptr<World> MakeWorld(const std::filesystem::path& assets) {
   return world;
 }
 
+// A world showing `scene`, or null with the benchmark skipped. `quietPrompts` keeps home's two
+// prompt panels away, as a child who has seen them once would have them.
+std::unique_ptr<World> WorldInScene(benchmark::State& state, const std::filesystem::path& assets,
+                                    const std::string& scene, bool quietPrompts) {
+  auto world = MakeWorld(assets);
+  if (quietPrompts) {
+    world->prefs().SetInt("Total Review Counter", 2000000000);
+    world->prefs().SetInt("Total Permainan Terbaru Counter", 2000000000);
+  }
+  if (!world->scenes().LoadSceneList() || !world->scenes().LoadNow(scene)) {
+    state.SkipWithError(("scene " + scene + " does not load").c_str());
+    return nullptr;
+  }
+  return world;
+}
+
+// A headless backend drawing `world` at 60 frames a second, or null with the benchmark skipped.
+std::unique_ptr<HeadlessBackend> StartBackend(benchmark::State& state, World& world) {
+  auto backend = std::make_unique<HeadlessBackend>(60);
+  std::string error;
+  if (!backend->Init(world, error)) {
+    state.SkipWithError(error.c_str());
+    return nullptr;
+  }
+  return backend;
+}
+
 // What `taman --headless` does before its script starts: the world, the scene list, the first
 // scene and its first frame drawn offscreen.
 void BM_StartToFirstFrame(benchmark::State& state) {
@@ -49,15 +76,11 @@ void BM_StartToFirstFrame(benchmark::State& state) {
       state.SkipWithError("the app's first scene does not load");
       return;
     }
-    HeadlessBackend backend(60);
-    std::string error;
-    if (!backend.Init(*world, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    auto backend = StartBackend(state, *world);
+    if (!backend) return;
     world->Step(1.0f / 60);
-    backend.Present(*world);
-    benchmark::DoNotOptimize(backend.surface());
+    backend->Present(*world);
+    benchmark::DoNotOptimize(backend->surface());
   }
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
@@ -66,26 +89,19 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 // commands are those of the frame before copies them from a snapshot, as the window does.
 void BM_Frame(benchmark::State& state, std::filesystem::path assets, std::string scene,
               bool snapshots) {
-  auto world = MakeWorld(assets);
-  if (!world->scenes().LoadSceneList() || !world->scenes().LoadNow(scene)) {
-    state.SkipWithError(("scene " + scene + " does not load").c_str());
-    return;
-  }
-  HeadlessBackend backend(60);
-  std::string error;
-  if (!backend.Init(*world, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  backend.renderer()->UseSnapshots(snapshots);
+  auto world = WorldInScene(state, assets, scene, false);
+  if (!world) return;
+  auto backend = StartBackend(state, *world);
+  if (!backend) return;
+  backend->renderer()->UseSnapshots(snapshots);
   // Warm the caches as a running app has them.
   for (int i = 0; i < 30; ++i) {
     world->Step(1.0f / 60);
-    backend.Present(*world);
+    backend->Present(*world);
   }
   for (auto _ : state) {
     world->Step(1.0f / 60);
-    backend.Present(*world);  // always draws, as a frame that changed would
+    backend->Present(*world);  // always draws, as a frame that changed would
   }
 }
 
@@ -93,20 +109,11 @@ void BM_Frame(benchmark::State& state, std::filesystem::path assets, std::string
 // frame a scene change shows. Warm: the scene was shown before and another one since, so what
 // the caches kept across the change serves; cold: a new renderer, every picture and text made.
 void BM_FirstFrame(benchmark::State& state, std::string scene, bool cold) {
-  auto world = MakeWorld(kAppAssets);
-  world->prefs().SetInt("Total Review Counter", 2000000000);
-  world->prefs().SetInt("Total Permainan Terbaru Counter", 2000000000);
-  if (!world->scenes().LoadSceneList() || !world->scenes().LoadNow(scene)) {
-    state.SkipWithError(("scene " + scene + " does not load").c_str());
-    return;
-  }
+  auto world = WorldInScene(state, kAppAssets, scene, true);
+  if (!world) return;
   const std::string other = scene == "home" ? "tetapan" : "home";
-  auto backend = std::make_unique<HeadlessBackend>(60);
-  std::string error;
-  if (!backend->Init(*world, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto backend = StartBackend(state, *world);
+  if (!backend) return;
   const int w = world->screen().width(), h = world->screen().height();
   const auto frame = [&] {
     SceneRenderer& r = *backend->renderer();
@@ -121,11 +128,8 @@ void BM_FirstFrame(benchmark::State& state, std::string scene, bool cold) {
   for (auto _ : state) {
     state.PauseTiming();
     if (cold) {
-      backend = std::make_unique<HeadlessBackend>(60);
-      if (!backend->Init(*world, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-      }
+      backend = StartBackend(state, *world);
+      if (!backend) return;
     } else {
       world->scenes().LoadNow(other);
       world->Step(1.0f / 60);
@@ -148,18 +152,12 @@ void BM_FirstFrame(benchmark::State& state, std::string scene, bool cold) {
 // The window's start: a new renderer's first frame drawn from the rasters the last start kept,
 // reading and checking their file included (BM_FirstFrameCold is the same with no file).
 void BM_FirstFrameKept(benchmark::State& state, std::string scene) {
-  auto world = MakeWorld(kAppAssets);
-  world->prefs().SetInt("Total Review Counter", 2000000000);
-  world->prefs().SetInt("Total Permainan Terbaru Counter", 2000000000);
-  if (!world->scenes().LoadSceneList() || !world->scenes().LoadNow(scene)) {
-    state.SkipWithError(("scene " + scene + " does not load").c_str());
-    return;
-  }
+  auto world = WorldInScene(state, kAppAssets, scene, true);
+  if (!world) return;
   const auto dir = std::filesystem::temp_directory_path() / "bench-start-rasters";
   std::filesystem::remove_all(dir);
   const auto file = dir / "start-rasters";
   std::unique_ptr<HeadlessBackend> backend;
-  std::string error;
   const int w = world->screen().width(), h = world->screen().height();
   const auto frame = [&](StartRasters& store) {
     StartRasters::SetActive(&store);
@@ -173,22 +171,16 @@ void BM_FirstFrameKept(benchmark::State& state, std::string scene) {
   };
   std::size_t missed = 0;
   for (int run = 0; run < 2; ++run) {  // the first writes the file
-    backend = std::make_unique<HeadlessBackend>(60);
-    if (!backend->Init(*world, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    backend = StartBackend(state, *world);
+    if (!backend) return;
     StartRasters store(file, {});
     frame(store);
     missed = store.missed();
   }
   for (auto _ : state) {
     state.PauseTiming();
-    backend = std::make_unique<HeadlessBackend>(60);
-    if (!backend->Init(*world, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    backend = StartBackend(state, *world);
+    if (!backend) return;
     state.ResumeTiming();
     StartRasters store(file, {});
     frame(store);
@@ -218,20 +210,11 @@ BENCHMARK_CAPTURE(BM_TextShaperStart, fourSizes, false)->Unit(benchmark::kMillis
 // picture changed drawn (by its damaged rectangles where that pays), no frames while the world
 // rests (its next routine or input is all that can change anything). Sound is not mixed.
 void BM_AtRest(benchmark::State& state, std::filesystem::path assets, std::string scene) {
-  auto world = MakeWorld(assets);
-  // Home's two prompt panels are kept away, as a child who has seen them once would have them.
-  world->prefs().SetInt("Total Review Counter", 2000000000);
-  world->prefs().SetInt("Total Permainan Terbaru Counter", 2000000000);
-  if (!world->scenes().LoadSceneList() || !world->scenes().LoadNow(scene)) {
-    state.SkipWithError(("scene " + scene + " does not load").c_str());
-    return;
-  }
-  HeadlessBackend backend(60);
-  std::string error;
-  if (!backend.Init(*world, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto world = WorldInScene(state, assets, scene, true);
+  if (!world) return;
+  auto started = StartBackend(state, *world);
+  if (!started) return;
+  HeadlessBackend& backend = *started;
   SceneRenderer& r = *backend.renderer();
   const int w = world->screen().width(), h = world->screen().height();
   int quiet = 0;
