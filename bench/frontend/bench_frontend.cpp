@@ -93,6 +93,8 @@ void BM_Frame(benchmark::State& state, std::filesystem::path assets, std::string
   if (!world) return;
   auto backend = StartBackend(state, *world);
   if (!backend) return;
+  // Damaged rectangles off: a frame that changed nothing would otherwise draw nothing at all.
+  backend->renderer()->UseDamage(false);
   backend->renderer()->UseSnapshots(snapshots);
   // Warm the caches as a running app has them.
   for (int i = 0; i < 30; ++i) {
