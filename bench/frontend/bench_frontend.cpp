@@ -107,6 +107,15 @@ void BM_Frame(benchmark::State& state, std::filesystem::path assets, std::string
   }
 }
 
+// Draws the frame with every command (no damaged rectangles, no snapshot), as a scene change does.
+void DrawEveryCommand(SceneRenderer& r, World& world) {
+  r.UseDamage(false);
+  r.UseSnapshots(false);
+  r.Prepare(world, world.screen().width(), world.screen().height());
+  r.Draw();
+  SDL_RenderFlush(r.renderer());
+}
+
 // A scene's first frame with every command drawn (no damaged rectangles, no snapshot), the
 // frame a scene change shows. Warm: the scene was shown before and another one since, so what
 // the caches kept across the change serves; cold: a new renderer, every picture and text made.
@@ -116,15 +125,7 @@ void BM_FirstFrame(benchmark::State& state, std::string scene, bool cold) {
   const std::string other = scene == "home" ? "tetapan" : "home";
   auto backend = StartBackend(state, *world);
   if (!backend) return;
-  const int w = world->screen().width(), h = world->screen().height();
-  const auto frame = [&] {
-    SceneRenderer& r = *backend->renderer();
-    r.UseDamage(false);
-    r.UseSnapshots(false);
-    r.Prepare(*world, w, h);
-    r.Draw();
-    SDL_RenderFlush(r.renderer());
-  };
+  const auto frame = [&] { DrawEveryCommand(*backend->renderer(), *world); };
   frame();
   double rasterised = 0;
   for (auto _ : state) {
@@ -160,15 +161,9 @@ void BM_FirstFrameKept(benchmark::State& state, std::string scene) {
   std::filesystem::remove_all(dir);
   const auto file = dir / "start-rasters";
   std::unique_ptr<HeadlessBackend> backend;
-  const int w = world->screen().width(), h = world->screen().height();
   const auto frame = [&](StartRasters& store) {
     StartRasters::SetActive(&store);
-    SceneRenderer& r = *backend->renderer();
-    r.UseDamage(false);
-    r.UseSnapshots(false);
-    r.Prepare(*world, w, h);
-    r.Draw();
-    SDL_RenderFlush(r.renderer());
+    DrawEveryCommand(*backend->renderer(), *world);
     StartRasters::SetActive(nullptr);
   };
   std::size_t missed = 0;

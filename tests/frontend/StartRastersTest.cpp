@@ -65,15 +65,20 @@ TEST(StartRasters, TheFirstFrameFromKeptRastersIsTheFrameDrawnAfresh) {
       << "a start that missed nothing writes nothing";
 }
 
+// Keeps a w x h raster of one ARGB colour under `key`, as the front end keeps what it made.
+void KeepFilled(StartRasters& store, std::uint64_t key, int w, int h, std::uint32_t argb) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, argb);
+  store.Keep(key, s);
+  SDL_FreeSurface(s);
+}
+
 // A file of two rasters, as a run writes it.
 std::vector<std::uint64_t> GoodFile(const Scratch& scratch) {
   {
     StartRasters store(scratch.file, {scratch.source});
     for (int i = 0; i < 2; ++i) {
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3 + i, 2, 32, SDL_PIXELFORMAT_ARGB8888);
-      SDL_FillRect(s, nullptr, 0x80402010u + i);
-      store.Keep(10 + i, s);
-      SDL_FreeSurface(s);
+      KeepFilled(store, 10 + i, 3 + i, 2, 0x80402010u + i);
     }
     store.Finish();
   }
@@ -175,10 +180,7 @@ TEST(StartRasters, ABrokenFileIsThrownAwayWholeAndWrittenAnew) {
       EXPECT_EQ(store.loadedCount(), 0u);
       StartRasters::Raster r;
       EXPECT_FALSE(store.Find(10, r));
-      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 4, 32, SDL_PIXELFORMAT_ARGB8888);
-      SDL_FillRect(s, nullptr, 0xff00ff00u);
-      store.Keep(10, s);
-      SDL_FreeSurface(s);
+      KeepFilled(store, 10, 5, 4, 0xff00ff00u);
       store.Finish();
     }
     if (fs::is_directory(scratch.file)) continue;  // nothing can be written there; no harm done
@@ -200,10 +202,7 @@ TEST(StartRasters, KeepsWhatItFoundWhenItWritesWhatItMissed) {
     ASSERT_TRUE(store.loaded()) << store.rejected();
     StartRasters::Raster r;
     ASSERT_TRUE(store.Find(11, r));  // used again; raster 10 is not
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, 0x11223344u);
-    store.Keep(12, s);
-    SDL_FreeSurface(s);
+    KeepFilled(store, 12, 2, 2, 0x11223344u);
     store.Finish();
   }
   StartRasters next(scratch.file, {scratch.source});
@@ -225,10 +224,7 @@ TEST(StartRasters, RastersTheLastStartDidNotUseGoWhenTheFileWouldGrowPastItsSize
   {
     StartRasters store(scratch.file, {scratch.source});
     ASSERT_TRUE(store.loaded()) << store.rejected();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(s, nullptr, 0xff336699u);
-    store.Keep(20, s);  // 4 MB: the whole of what a file holds
-    SDL_FreeSurface(s);
+    KeepFilled(store, 20, 1024, 1024, 0xff336699u);  // 4 MB: the whole of what a file holds
     store.Finish();
   }
   StartRasters next(scratch.file, {scratch.source});
