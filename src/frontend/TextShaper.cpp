@@ -112,13 +112,10 @@ float TextShaper::ArabicScale() {
 }
 
 float TextShaper::MeasureArabicScale() {
-  // A large size keeps the rounding of the ink small; the fonts are opened apart from the cache
-  // because the cached Arabic faces are already scaled.
+  // A large size keeps the rounding of the ink small; the faces are set to it unscaled.
   constexpr int kProbe = 200;
-  TTF_Font* latin = OpenFont(fonts_.latin, kProbe);
-  TTF_Font* arabic = OpenFont(fonts_.arabic, kProbe);
   float scale = 1;
-  if (latin && arabic) {
+  if (TTF_Font* arabic = Sized(Face::Arabic, kProbe)) {
     TTF_SetFontDirection(arabic, TTF_DIRECTION_RTL);
     TTF_SetFontScriptName(arabic, "Arab");
     // Medial forms between tatweels: teeth and bowls without dots, ascenders or tails.
@@ -129,20 +126,26 @@ float TextShaper::MeasureArabicScale() {
         sum += h;
         ++count;
       }
-    const int xHeight = InkAboveBaseline(latin, "x");
+    TTF_Font* latin = Sized(Face::Latin, kProbe);
+    if (latin) TTF_SetFontDirection(latin, TTF_DIRECTION_LTR);
+    const int xHeight = latin ? InkAboveBaseline(latin, "x") : 0;
     if (count > 0 && xHeight > 0) scale = xHeight * count / static_cast<float>(sum);
   }
-  if (latin) TTF_CloseFont(latin);
-  if (arabic) TTF_CloseFont(arabic);
   return std::clamp(scale, 1.0f, 4.0f);
 }
 
 TextShaper::~TextShaper() { CloseFonts(); }
 
 void TextShaper::CloseFonts() {
-  for (auto& [key, font] : cache_)
-    if (font) TTF_CloseFont(font);
-  cache_.clear();
+  for (Open& o : open_) {
+    if (o.font) TTF_CloseFont(o.font);
+    o = {};
+  }
+}
+
+std::size_t TextShaper::openFonts() const noexcept {
+  return static_cast<std::size_t>(std::count_if(std::begin(open_), std::end(open_),
+                                                [](const Open& o) { return o.font != nullptr; }));
 }
 
 bool TextShaper::HasArabicScript(std::string_view text) {
@@ -187,21 +190,31 @@ std::vector<TextShaper::Run> TextShaper::SplitRuns(std::string_view line, bool& 
   return runs;
 }
 
+TTF_Font* TextShaper::Sized(Face face, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 1024);
+  Open& o = open_[face == Face::Arabic ? 1 : 0];
+  if (!o.font && !o.tried) {
+    o.tried = true;
+    const std::string& file = face == Face::Arabic ? fonts_.arabic : fonts_.latin;
+    o.font = OpenFont(file, pixelSize);
+    o.size = pixelSize;
+    if (!o.font && !warned_) {
+      warned_ = true;
+      std::fprintf(stderr, "taman: cannot open the font %s: %s\n", file.c_str(), TTF_GetError());
+    }
+  }
+  // Resizing empties the font's glyph cache; shaped texts are kept by the caller.
+  if (o.font && o.size != pixelSize && TTF_SetFontSize(o.font, pixelSize) == 0) o.size = pixelSize;
+  return o.font && o.size == pixelSize ? o.font : nullptr;
+}
+
 TTF_Font* TextShaper::Font(Face face, int pixelSize, bool rightToLeft) {
   if (face == Face::Arabic) pixelSize = static_cast<int>(std::lround(pixelSize * ArabicScale()));
-  pixelSize = std::clamp(pixelSize, 1, 1024);
-  const auto key = std::make_tuple(face, pixelSize, rightToLeft);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  const std::string& file = face == Face::Arabic ? fonts_.arabic : fonts_.latin;
-  TTF_Font* font = OpenFont(file, pixelSize);
+  TTF_Font* font = Sized(face, pixelSize);
   if (font) {
     TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     TTF_SetFontScriptName(font, face == Face::Arabic ? "Arab" : "Latn");
-  } else if (!warned_) {
-    warned_ = true;
-    std::fprintf(stderr, "taman: cannot open the font %s: %s\n", file.c_str(), TTF_GetError());
   }
-  cache_[key] = font;
   return font;
 }
 

@@ -7,7 +7,6 @@
 // Andika's x-height. Sizes given to the shaper are nominal (Rumi) sizes everywhere.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,13 +55,14 @@ class TextShaper {
   // Lines after breaking at '\n' and, with wrapWidth > 0, between words.
   [[nodiscard]] std::vector<std::string> BreakLines(std::string_view text, int pixelSize,
                                                     int wrapWidth);
-  // The font of a face at a nominal size (cached; the Arabic face opens at ArabicScale() times
-  // it); null when the file cannot be opened.
+  // The font of a face set to a nominal size (the Arabic face at ArabicScale() times it) and a
+  // direction, valid until the next call; null when the file cannot be opened. Each face is one
+  // font, resized as needed: a font of its own per size held its shaping tables once a size
+  // (Scheherazade's Graphite tables, about 0.6 MB each).
   [[nodiscard]] TTF_Font* Font(Face face, int pixelSize, bool rightToLeft);
-  // Closes every font opened so far (each size is a font of its own, with its shaping tables);
-  // the next text opens what it needs again. Called when a new scene is shown.
+  // Closes the fonts; the next text opens what it needs again. Called when a new scene is shown.
   void CloseFonts();
-  [[nodiscard]] std::size_t openFonts() const noexcept { return cache_.size(); }
+  [[nodiscard]] std::size_t openFonts() const noexcept;
   [[nodiscard]] const Fonts& fonts() const noexcept { return fonts_; }
   // Andika's x-height over the body of Scheherazade's medial letters at one size; 1 when a
   // font is missing or its ink cannot be measured.
@@ -79,10 +79,17 @@ class TextShaper {
                                         int* baseline = nullptr);
 
   [[nodiscard]] float MeasureArabicScale();
+  // The face's font at `pixelSize` as given (no Arabic scale).
+  [[nodiscard]] TTF_Font* Sized(Face face, int pixelSize);
 
+  struct Open {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    bool tried = false;  // a file that cannot be opened is tried once until CloseFonts
+  };
   Fonts fonts_;
   float arabicScale_ = 0;
-  std::map<std::tuple<Face, int, bool>, TTF_Font*> cache_;
+  Open open_[2];
   bool warned_ = false;
 };
 

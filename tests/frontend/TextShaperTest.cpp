@@ -192,5 +192,41 @@ TEST(TextShaperFonts, MappedFontsDrawWhatTheFileDraws) {
   EXPECT_NE(missing.Font(TextShaper::Face::Arabic, 40, true), nullptr);
 }
 
+bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+  if (!a || !b || a->w != b->w || a->h != b->h) return false;
+  for (int y = 0; y < a->h; ++y)
+    if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                    static_cast<const Uint8*>(b->pixels) + y * b->pitch,
+                    static_cast<std::size_t>(a->w) * 4) != 0)
+      return false;
+  return true;
+}
+
+// Each face is one font resized between texts: whatever was shaped before, at whatever size and
+// in whichever direction, a text draws exactly what a new shaper draws it as first, and no more
+// than the two fonts stay open.
+TEST(TextShaperFonts, ResizedFontsDrawWhatNewFontsDraw) {
+  struct Case {
+    const char* text;
+    int size;
+  };
+  const Case cases[] = {{"سکوله", 64},  {"Huruf Jawi", 40},  {"بوڠا ١٢٣", 26},
+                        {"kucing", 94}, {"سکوله", 18},       {"Mula ڤد ١٠", 53},
+                        {"kucing", 40}, {"Huruf Jawi", 103}, {"سکوله", 64}};
+  TextShaper shared;
+  for (const Case& c : cases) {
+    SDL_Surface* got = shared.Render(c.text, c.size, 0.5f, 0);
+    TextShaper fresh;
+    SDL_Surface* want = fresh.Render(c.text, c.size, 0.5f, 0);
+    ASSERT_NE(want, nullptr) << c.text;
+    EXPECT_TRUE(SamePixels(got, want)) << c.text << " at " << c.size;
+    SDL_FreeSurface(got);
+    SDL_FreeSurface(want);
+    EXPECT_LE(shared.openFonts(), 2u);
+  }
+  shared.CloseFonts();
+  EXPECT_EQ(shared.openFonts(), 0u);
+}
+
 }  // namespace
 }  // namespace taman
