@@ -13,8 +13,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/canvas/Brush.hpp"
+#include "platform/canvas/PageScaler.hpp"
 #include "platform/canvas/PaintingCanvas.hpp"
 #include "platform/canvas/PaintingJournal.hpp"
 #include "platform/canvas/PaintingStore.hpp"
@@ -147,6 +149,29 @@ PaintingCanvas& Painted() {
   }
   return canvas;
 }
+
+// The page drawn whole at the size it is shown (as a new texture is), from the painting above or
+// (fresh:1) a page just opened with nothing painted; 465 x 620 is its size in a 1280 x 720
+// window, 711 x 948 in 1920 x 1080.
+void BM_ShowPage(benchmark::State& state) {
+  const int w = int(state.range(0)), h = w * 4 / 3;
+  PaintingCanvas fresh;
+  fresh.Open(kW, kH, SharedOutline());
+  const PaintingCanvas& canvas = state.range(1) ? fresh : Painted();
+  PageScaler scaler;
+  scaler.Reset(kW, kH, w, h);
+  std::vector<std::uint32_t> out(std::size_t(w) * std::size_t(h));
+  for (auto _ : state) {
+    scaler.Draw(canvas, scaler.shownBounds(), out.data(), std::size_t(w));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ShowPage)
+    ->ArgNames({"width", "fresh"})
+    ->Args({465, 0})
+    ->Args({465, 1})
+    ->Args({711, 0})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SavePaintingAndThumbnail(benchmark::State& state) {
   const std::filesystem::path dir =

@@ -11,7 +11,7 @@ PaintingTextures::~PaintingTextures() {
     if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
-PaintingTextures::Shown PaintingTextures::Get(ColoringCanvas& owner) {
+PaintingTextures::Shown PaintingTextures::Get(ColoringCanvas& owner, int width, int height) {
   Entry& e = entries_[&owner];
   e.used = true;
   if (!e.owner) {
@@ -21,31 +21,33 @@ PaintingTextures::Shown PaintingTextures::Get(ColoringCanvas& owner) {
     e.used = true;
   }
   PaintingCanvas& canvas = owner.canvas();
-  const int w = canvas.width(), h = canvas.height();
-  if (w <= 0 || h <= 0) return {};
-  const bool fresh = !e.texture || e.width != w || e.height != h;
+  const int pw = canvas.width(), ph = canvas.height();
+  if (pw <= 0 || ph <= 0 || width <= 0 || height <= 0) return {};
+  const bool fresh =
+      !e.texture || e.width != width || e.height != height || e.pageW != pw || e.pageH != ph;
   if (fresh) {
     if (e.texture) SDL_DestroyTexture(e.texture);
-    // Pixels are bytes r, g, b, a in memory order.
-    e.texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    // The software renderer's own format: the frame's copy is a plain one.
+    e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  width, height);
     if (!e.texture) return {};
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);  // the composite is opaque
-    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-    e.width = w;
-    e.height = h;
+    e.width = width;
+    e.height = height;
+    e.pageW = pw;
+    e.pageH = ph;
+    e.scaler.Reset(pw, ph, width, height);
   }
   if (fresh || e.version != canvas.version()) {
-    IntRect dirty = canvas.TakeDirtyRect().Intersected({0, 0, w, h});
-    if (fresh) dirty = {0, 0, w, h};
-    if (!dirty.empty()) {
-      // The picture is composed straight into the texture's pixels: no page-sized copy of
-      // it is kept beside the texture.
-      const SDL_Rect r{dirty.x, dirty.y, dirty.w, dirty.h};
+    const IntRect dirty = canvas.TakeDirtyRect();
+    const IntRect area = fresh ? e.scaler.shownBounds() : e.scaler.ShownArea(dirty);
+    if (!area.empty()) {
+      const SDL_Rect r{area.x, area.y, area.w, area.h};
       void* pixels = nullptr;
       int pitch = 0;
       if (SDL_LockTexture(e.texture, &r, &pixels, &pitch) != 0) return {};
-      canvas.ComposeInto(static_cast<Rgba*>(pixels), std::size_t(pitch) / sizeof(Rgba), dirty);
+      e.scaler.Draw(canvas, area, static_cast<std::uint32_t*>(pixels),
+                    std::size_t(pitch) / sizeof(std::uint32_t));
       SDL_UnlockTexture(e.texture);
     }
     e.version = canvas.version();

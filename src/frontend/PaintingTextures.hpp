@@ -1,12 +1,14 @@
-// PaintingTextures: the colouring canvases' finished pictures as textures of one SDL renderer.
-// A texture is made once per page size; when a canvas's version moves only its dirty rectangle
-// is composed again, straight into the texture, so a stroke costs the few pixels it touched.
+// PaintingTextures: the colouring canvases' finished pictures as textures of one SDL renderer,
+// each at the size it is shown (PageScaler), so a frame copies it 1:1 and no page-sized texture
+// is held. A texture is made again when the shown size changes; when a canvas's version moves
+// only the shown pixels its dirty rectangle reaches are drawn again, straight into the texture.
 #pragma once
 
 #include <cstdint>
 #include <map>
 
 #include "platform/Ref.hpp"
+#include "platform/canvas/PageScaler.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -27,8 +29,8 @@ class PaintingTextures {
   PaintingTextures(const PaintingTextures&) = delete;
   PaintingTextures& operator=(const PaintingTextures&) = delete;
 
-  // The texture of the canvas's picture, brought up to date.
-  [[nodiscard]] Shown Get(ColoringCanvas& canvas);
+  // The texture of the canvas's picture shown at width x height, brought up to date.
+  [[nodiscard]] Shown Get(ColoringCanvas& canvas, int width, int height);
   // Ends a frame: drops the textures of canvases not drawn in it.
   void EndFrame();
 
@@ -36,7 +38,9 @@ class PaintingTextures {
   struct Entry {
     Ref<ColoringCanvas> owner;  // a new canvas at a freed one's address starts afresh
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // shown
+    int pageW = 0, pageH = 0;
+    PageScaler scaler;
     std::uint64_t version = 0;
     bool used = false;
   };

@@ -143,7 +143,10 @@ void PaintColoring(const View& v, ColoringCanvas& c) {
   const auto w = static_cast<float>(page.width()), h = static_cast<float>(page.height());
   const Quad q{v.Map(c.PageToWorld({0, 0})), v.Map(c.PageToWorld({w, 0})),
                v.Map(c.PageToWorld({0, h}))};
-  const PaintingTextures::Shown shown = v.ctx.paintings.Get(c);
+  // Made at the whole pixels the copy covers (as the software renderer cuts them), so it is
+  // copied 1:1.
+  const PaintingTextures::Shown shown = v.ctx.paintings.Get(
+      c, std::max(1, static_cast<int>(q.width())), std::max(1, static_cast<int>(q.height())));
   v.ctx.out.Texture(shown.texture, q, Color::White(), false, false, shown.version);
 }
 

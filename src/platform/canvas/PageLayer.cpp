@@ -1,5 +1,6 @@
 #include "platform/canvas/PageLayer.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace taman {
@@ -23,8 +24,20 @@ PageLayer::PageLayer(const PixelImage& image, bool coverage)
     coverage_.resize(n);
     for (std::size_t i = 0; i < n; ++i) coverage_[i] = p[i].a;
   }
+  const int across = (width_ + kTile - 1) / kTile, down = (height_ + kTile - 1) / kTile;
+  drawn_.assign(std::size_t(across) * std::size_t(down), 0);
   if (one) {
     colour_ = Rgba::FromWord(rgb | std::bit_cast<std::uint32_t>(Rgba{0, 0, 0, 255}));
+    for (int y = 0; y < height_; ++y) {
+      const std::uint8_t* row = coverageRow(y);
+      std::uint8_t* flags = drawn_.data() + std::size_t(y / kTile) * std::size_t(across);
+      for (int tx = 0; tx < across; ++tx) {
+        const int x0 = tx * kTile, x1 = std::min(x0 + kTile, width_);
+        std::uint8_t any = 0;
+        for (int x = x0; x < x1; ++x) any |= row[x];
+        if (any) flags[tx] = 1;
+      }
+    }
     return;
   }
   tilesX_ = (width_ + kTile - 1) / kTile;
@@ -37,6 +50,7 @@ PageLayer::PageLayer(const PixelImage& image, bool coverage)
       for (int y = r.y; y < r.bottom() && !drawn; ++y)
         for (int x = r.x; x < r.right() && !drawn; ++x) drawn = image.at(x, y).word() != 0;
       if (!drawn) continue;
+      drawn_[std::size_t(ty) * std::size_t(across) + std::size_t(tx)] = 1;
       const std::size_t slot = pool_.size() / (kTile * kTile);
       tiles_[std::size_t(ty) * std::size_t(tilesX_) + std::size_t(tx)] = std::int32_t(slot);
       pool_.resize(pool_.size() + kTile * kTile);

@@ -55,8 +55,13 @@ class PageLayer {
     const std::uint8_t a = coverageRow(y)[x];
     return a ? Rgba{colour_.r, colour_.g, colour_.b, a} : Rgba{};
   }
+  // Whether tile (tx, ty) of the kTile grid has anything drawn.
+  [[nodiscard]] bool TileDrawn(int tx, int ty) const noexcept {
+    return drawn_[std::size_t(ty) * std::size_t((width_ + kTile - 1) / kTile) + std::size_t(tx)];
+  }
   [[nodiscard]] std::size_t byteSize() const noexcept {
-    return pool_.size() * sizeof(Rgba) + tiles_.size() * sizeof(std::int32_t) + coverage_.size();
+    return pool_.size() * sizeof(Rgba) + tiles_.size() * sizeof(std::int32_t) + coverage_.size() +
+           drawn_.size();
   }
   [[nodiscard]] PixelImage ToImage() const;
   bool operator==(const PageLayer& o) const noexcept;
@@ -67,6 +72,7 @@ class PageLayer {
   std::vector<std::int32_t> tiles_;  // a tile's place in pool_, -1 when it has nothing drawn
   std::vector<Rgba> pool_;
   std::vector<std::uint8_t> coverage_;
+  std::vector<std::uint8_t> drawn_;  // a flag a tile
 };
 
 }  // namespace taman

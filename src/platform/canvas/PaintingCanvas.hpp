@@ -103,16 +103,17 @@ class PaintingCanvas {
   static void Compose(PixelImage& out, const PixelImage& paint, const PageLayer* guide,
                       const PageLayer* outline, Rgba paper, IntRect r);
   // The same into rows of any buffer: `out` is pixel (r.x, r.y), rows `stride` pixels apart; r
-  // must lie inside the layers.
+  // must lie inside the layers. `painted`, if given, flags each PageLayer::kTile tile of the
+  // paint that may hold anything; the others are not read.
   static void ComposeRows(Rgba* out, std::size_t stride, const PixelImage& paint,
-                          const PageLayer* guide, const PageLayer* outline, Rgba paper, IntRect r);
+                          const PageLayer* guide, const PageLayer* outline, Rgba paper, IntRect r,
+                          const std::uint8_t* painted = nullptr);
 
  private:
   void Changed(IntRect r);
-  void PaintChanged(IntRect r) {
-    unjournalled_.Add(r);
-    Changed(r);
-  }
+  void PaintChanged(IntRect r);
+  // Forgets which tiles were painted (all of them with `all`).
+  void ResetPainted(bool all);
   [[nodiscard]] StrokePainter::Target Target();
   // The paint about to change: a copy of it first while a save still reads it.
   PixelImage& Writable();
@@ -134,6 +135,7 @@ class PaintingCanvas {
   IntRect compositeDirty_;
   IntRect displayDirty_;
   ChangedTiles unjournalled_;
+  std::vector<std::uint8_t> painted_;  // a flag a tile that may hold paint
   std::uint64_t version_ = 0;
 };
 

@@ -28,7 +28,9 @@ Rgba Rgba::FromColor(const Color& c) noexcept {
 PixelImage::PixelImage(int width, int height, Rgba fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(std::size_t(width_) * height_, fill) {}
+      pixels_(std::size_t(width_) * std::size_t(height_)) {
+  if (fill.word() != 0) FillPixels(pixels_.data(), pixels_.size(), fill);
+}
 
 void PixelImage::FillRect(IntRect r, Rgba p) noexcept {
   r = r.Intersected(bounds());
@@ -43,7 +45,8 @@ void PixelImage::CopyRect(const PixelImage& src, IntRect r) noexcept {
 
 bool PixelImage::operator==(const PixelImage& o) const noexcept {
   return width_ == o.width_ && height_ == o.height_ &&
-         std::memcmp(pixels_.data(), o.pixels_.data(), pixels_.size() * 4) == 0;
+         (pixels_.empty() ||
+          std::memcmp(pixels_.data(), o.pixels_.data(), pixels_.size() * 4) == 0);
 }
 
 }  // namespace taman

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Math.hpp"
+#include "platform/canvas/PixelStore.hpp"
 
 namespace taman {
 
@@ -92,7 +93,12 @@ class PixelImage {
   [[nodiscard]] Rgba at(int x, int y) const noexcept { return row(y)[x]; }
   void set(int x, int y, Rgba p) noexcept { row(y)[x] = p; }
 
-  void Fill(Rgba p) noexcept { std::fill(pixels_.begin(), pixels_.end(), p); }
+  void Fill(Rgba p) noexcept {
+    if (p.word() == 0)
+      pixels_.Zero();
+    else
+      FillPixels(pixels_.data(), pixels_.size(), p);
+  }
   void FillRect(IntRect r, Rgba p) noexcept;
   // Copies `src` (same size) inside `r`.
   void CopyRect(const PixelImage& src, IntRect r) noexcept;
@@ -112,7 +118,7 @@ class PixelImage {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<Rgba> pixels_;
+  PixelStore pixels_;  // zeroed: pages never written cost no memory
 };
 
 template <class Source>

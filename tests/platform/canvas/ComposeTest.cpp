@@ -4,6 +4,7 @@
 // coverage gives back the picture it was made from, and composes as that picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -90,6 +91,57 @@ TEST(Compose, EveryPixelIsTheLayersBlendedInOrder) {
   }
 }
 
+// Tiles flagged as never painted (their paint is all clear) are not read: the page composes as
+// it does from every pixel of the paint, where other layers draw in those tiles and where none do.
+TEST(Compose, TilesNeverPaintedComposeAsClearPaint) {
+  const Rgba paper{250, 245, 230, 255};
+  PixelImage leftPaint = Layer(1, 3);
+  for (int y = 0; y < kH; ++y)
+    for (int x = PageLayer::kTile; x < kW; ++x) leftPaint.set(x, y, {});
+  const PixelImage noPaint(kW, kH);
+  PixelImage leftOnly = Layer(3, 3);
+  for (int y = 0; y < kH; ++y)
+    for (int x = PageLayer::kTile; x < kW; ++x) leftOnly.set(x, y, {});
+  const PageLayer outline(Layer(2, 3), true), leftGuide(leftOnly), leftLines(leftOnly, true);
+  const std::uint8_t leftPainted[] = {1, 0}, nonePainted[] = {0, 0};
+  struct Case {
+    const char* name;
+    const PixelImage& paint;
+    const std::uint8_t* painted;
+    const PageLayer* guide;
+    const PageLayer* outline;
+    IntRect area;
+  };
+  const Case cases[] = {
+      {"right tile unpainted under an outline",
+       leftPaint,
+       leftPainted,
+       nullptr,
+       &outline,
+       {0, 0, kW, kH}},
+      {"nothing painted, a guide on the left",
+       noPaint,
+       nonePainted,
+       &leftGuide,
+       nullptr,
+       {0, 0, kW, kH}},
+      {"nothing painted, lines on the left only",
+       noPaint,
+       nonePainted,
+       nullptr,
+       &leftLines,
+       {3, 1, 60, 20}},
+      {"across the tiles' edge", leftPaint, leftPainted, &leftGuide, &leftLines, {60, 0, 7, kH}},
+  };
+  for (const Case& c : cases) {
+    PixelImage want(kW, kH), got(kW, kH);
+    PaintingCanvas::Compose(want, c.paint, c.guide, c.outline, paper, c.area);
+    PaintingCanvas::ComposeRows(got.row(c.area.y) + c.area.x, std::size_t(kW), c.paint, c.guide,
+                                c.outline, paper, c.area, c.painted);
+    EXPECT_TRUE(got == want) << c.name;
+  }
+}
+
 TEST(Compose, LayersGiveBackThePicturesTheyWereMadeFrom) {
   const Rgba black{0, 0, 0, 255}, white{255, 255, 255, 255};
   PixelImage twoColours = Layer(7, 3, &black);
@@ -114,8 +166,19 @@ TEST(Compose, LayersGiveBackThePicturesTheyWereMadeFrom) {
     const PageLayer layer(c.picture, c.coverage);
     EXPECT_EQ(layer.oneColour(), c.oneColour);
     if (c.oneColour) {
-      EXPECT_EQ(layer.byteSize(), std::size_t(kW) * kH) << "a byte a pixel";
+      const std::size_t tiles = std::size_t((kW + PageLayer::kTile - 1) / PageLayer::kTile) *
+                                std::size_t((kH + PageLayer::kTile - 1) / PageLayer::kTile);
+      EXPECT_EQ(layer.byteSize(), std::size_t(kW) * kH + tiles) << "a byte a pixel, a flag a tile";
     }
+    // A tile is flagged drawn exactly when a pixel of it is (composing skips the others).
+    for (int ty = 0; ty * PageLayer::kTile < kH; ++ty)
+      for (int tx = 0; tx * PageLayer::kTile < kW; ++tx) {
+        bool drawn = false;
+        for (int y = ty * PageLayer::kTile; y < std::min(kH, (ty + 1) * PageLayer::kTile); ++y)
+          for (int x = tx * PageLayer::kTile; x < std::min(kW, (tx + 1) * PageLayer::kTile); ++x)
+            drawn = drawn || c.picture.at(x, y).word() != 0;
+        EXPECT_EQ(layer.TileDrawn(tx, ty), drawn) << "tile " << tx << "," << ty;
+      }
     EXPECT_EQ(layer.coverage() != nullptr, c.oneColour || c.coverage);
     EXPECT_TRUE(layer.ToImage() == c.picture);
     if (!layer.coverage()) continue;
