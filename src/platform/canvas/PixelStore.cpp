@@ -1,6 +1,5 @@
 #include "platform/canvas/PixelStore.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +17,6 @@ namespace taman {
 namespace {
 
 constexpr std::size_t kMapFrom = std::size_t(1) << 20;  // bytes; smaller ones come from the heap
-constexpr std::size_t kPage = 4096;
 
 void* Zeroed(std::size_t bytes, bool& mapped) {
   mapped = false;
@@ -35,38 +33,20 @@ void* Zeroed(std::size_t bytes, bool& mapped) {
   return p;
 }
 
-bool AllZero(const unsigned char* p, std::size_t n) noexcept {
-  std::uint64_t any = 0;
-  std::size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    std::uint64_t w[4];
-    std::memcpy(w, p + i, sizeof w);
-    any |= w[0] | w[1] | w[2] | w[3];
-  }
-  for (; i < n; ++i) any |= p[i];
-  return any == 0;
-}
-
 }  // namespace
 
 PixelStore::PixelStore(std::size_t count) : size_(count) {
   if (count) data_ = static_cast<Rgba*>(Zeroed(count * sizeof(Rgba), mapped_));
 }
 
-PixelStore::PixelStore(const PixelStore& other) : PixelStore(other.size_) {
+PixelStore::PixelStore(const PixelStore& other) : size_(other.size_) {
   const std::size_t bytes = size_ * sizeof(Rgba);
   if (bytes == 0) return;
-  const auto* from = reinterpret_cast<const unsigned char*>(other.data_);
-  auto* to = reinterpret_cast<unsigned char*>(data_);
-  if (!mapped_) {
-    std::memcpy(to, from, bytes);
-    return;
-  }
-  // A page that is all zeros is left as the fresh mapping's.
-  for (std::size_t at = 0; at < bytes; at += kPage) {
-    const std::size_t n = std::min(kPage, bytes - at);
-    if (!AllZero(from + at, n)) std::memcpy(to + at, from + at, n);
-  }
+  // A copy (of paint a save still reads) is written whole at once: from the heap, whose
+  // memory is used again copy after copy, instead of a fresh mapping that faults in every page.
+  data_ = static_cast<Rgba*>(std::malloc(bytes));
+  if (!data_) throw std::bad_alloc();
+  std::memcpy(static_cast<void*>(data_), other.data_, bytes);
 }
 
 PixelStore::~PixelStore() {

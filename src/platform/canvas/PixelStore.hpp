@@ -1,6 +1,6 @@
 // PixelStore: the zeroed pixel memory of an image. A large one is mapped fresh from the system,
 // so the pages nothing wrote to stay the kernel's one shared page of zeros and cost no memory: a
-// page of paint holds only what was painted. A copy leaves the pages of zeros unwritten too.
+// page of paint holds only what was painted. A copy is a plain one from the heap.
 #pragma once
 
 #include <cstddef>
