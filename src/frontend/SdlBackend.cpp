@@ -1,6 +1,8 @@
 #include "frontend/SdlBackend.hpp"
 
 #include <SDL.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "frontend/SceneRenderer.hpp"
+#include "frontend/StartRasters.hpp"
 #include "frontend/SvgImage.hpp"
 #include "platform/Assets.hpp"
 #include "platform/World.hpp"
@@ -56,11 +60,42 @@ void SetWindowIcon(SDL_Window* window, const Assets& assets) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  if (auto svg = SvgImage::Parse(text.str(), nullptr))
-    if (SDL_Surface* icon = svg->Rasterize(64, 64)) {
+  constexpr int kSide = 64;
+  // From the last start's rasters when they hold it: the picture library is not loaded for the
+  // icon alone.
+  StartRasters* start = StartRasters::active();
+  const std::uint64_t key = start ? StartRasters::Key("icon", text.str(), {kSide, kSide}) : 0;
+  if (StartRasters::Raster kept; start && start->Find(key, kept)) {
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(kept.pixels), kept.width, kept.height, 32, kept.width * 4,
+            SDL_PIXELFORMAT_ARGB8888)) {
       SDL_SetWindowIcon(window, icon);
       SDL_FreeSurface(icon);
     }
+    return;
+  }
+  if (auto svg = SvgImage::Parse(text.str(), nullptr))
+    if (SDL_Surface* icon = svg->Rasterize(kSide, kSide)) {
+      if (start) start->Keep(key, icon);
+      SDL_SetWindowIcon(window, icon);
+      SDL_FreeSurface(icon);
+    }
+}
+
+// Has the kernel give the window's image all its pages now, on a thread, without writing to it:
+// else the first frame takes a page fault every 4 KB of the screen as it draws (a few ms at
+// 1280x720). Kernels before 5.14 refuse, which costs nothing.
+std::thread PrefaultPixels(SDL_Surface* surface) {
+  if (!surface || !surface->pixels) return {};
+  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto from = reinterpret_cast<std::uintptr_t>(surface->pixels);
+  const std::uintptr_t start = from & ~(page - 1);
+  const std::size_t size = from - start + static_cast<std::size_t>(surface->pitch) * surface->h;
+  return std::thread([start, size] {
+#ifdef MADV_POPULATE_WRITE
+    (void)madvise(reinterpret_cast<void*>(start), size, MADV_POPULATE_WRITE);
+#endif
+  });
 }
 
 }  // namespace
@@ -109,6 +144,7 @@ bool SdlBackend::HardwareRendererAvailable() {
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
+  if (prefault_.joinable()) prefault_.join();
   scene_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -190,6 +226,7 @@ bool SdlBackend::Init(World& world, std::string& error) {
   // The software renderer draws straight into the window's own image, which keeps its pixels:
   // a frame may redraw and send only what changed. A GPU's back buffer is not kept.
   framebuffer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (framebuffer_) prefault_ = PrefaultPixels(SDL_GetWindowSurface(window_));
   scene_->UseDamage(framebuffer_);
   seenRevision_ = world.screen().revision();
   SyncSize(world);
@@ -224,6 +261,7 @@ void SdlBackend::ApplyScreenRequest(World& world) {
   const Screen& s = world.screen();
   if (s.revision() == seenRevision_) return;
   seenRevision_ = s.revision();
+  wait_.Sent();  // resizing reads some of the display's events
   const bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
@@ -292,7 +330,7 @@ void SdlBackend::PollInput(World& world, double waitSeconds) {
   bool have = false;
   // Rounded up: waking a little early would make the caller spin for the rest of the frame.
   if (waitSeconds > 0)
-    have = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(waitSeconds * 1000))) == 1;
+    have = wait_.Wait(window_, e, static_cast<int>(std::ceil(waitSeconds * 1000)));
   else
     have = SDL_PollEvent(&e) == 1;
   hadEvents_ = have;
@@ -341,6 +379,7 @@ bool SdlBackend::Present(World& world) {
   if (forceRedraw_) scene_->Invalidate();
   scene_->Draw();
   forceRedraw_ = false;
+  wait_.Sent();
   if (!framebuffer_) {
     SDL_RenderPresent(renderer_);
     return true;

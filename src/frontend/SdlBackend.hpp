@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
+#include "frontend/FrameLoopWait.hpp"
 #include "frontend/InputMapper.hpp"
 #include "frontend/PlatformBackend.hpp"
 
@@ -30,8 +32,8 @@ class SdlBackend final : public PlatformBackend {
   [[nodiscard]] double Now() override;
   bool Present(World& world) override;
 
-  // Gives the window its icon (rasterised from the app's SVG): left until the first frame is on
-  // the screen, as the first use of the SVG library costs a few milliseconds.
+  // Gives the window its icon (the app's SVG, rasterised or kept by the last start): left until
+  // the first frame is on the screen, as the first use of the SVG library costs milliseconds.
   void SetIcon(World& world);
   [[nodiscard]] bool vsync() const noexcept { return vsync_; }
   // Whether the last PollInput took any event (input, or the window's own).
@@ -62,6 +64,7 @@ class SdlBackend final : public PlatformBackend {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneRenderer> scene_;
   InputMapper input_;
+  EventWait wait_;
   std::uint64_t seenRevision_ = 0;
   int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before going full screen
   bool vsync_ = false;
@@ -69,6 +72,7 @@ class SdlBackend final : public PlatformBackend {
   bool framebuffer_ = false;
   bool hadEvents_ = false;  // drawing in the window's own image, sent by rectangles
   std::string rendererName_;
+  std::thread prefault_;  // gives the window's image its pages before the first frame
 };
 
 }  // namespace taman

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "Headless.hpp"
 #include "frontend/SdlBackend.hpp"
+#include "frontend/StartRasters.hpp"
+#include "platform/Assets.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/ui/Camera.hpp"
 #include "platform/ui/Screen.hpp"
@@ -140,6 +143,31 @@ TEST_F(SdlBackendTest, TheWindowShowsWhatAHeadlessScreenshotShows) {
 TEST_F(SdlBackendTest, TheSoftwareRendererIsNotTrustedForVsync) {
   EXPECT_EQ(backend.rendererName(), "software");
   EXPECT_FALSE(backend.vsync());
+}
+
+// The window's icon is kept with the start rasters and taken from them the next time, so a
+// start that finds its first frame kept needs no picture library for the icon either.
+TEST_F(SdlBackendTest, TheIconIsKeptForTheNextStartAndTakenFromIt) {
+  h.world.assets().AddRoot(testing::E2eDir().parent_path().parent_path() / "assets");
+  const std::filesystem::path dir = testing::OutputDir() / "icon-start-rasters";
+  std::filesystem::remove_all(dir);
+  const std::filesystem::path file = dir / "start-rasters";
+  {
+    StartRasters store(file, {});
+    StartRasters::SetActive(&store);
+    backend.SetIcon(h.world);
+    StartRasters::SetActive(nullptr);
+    EXPECT_EQ(store.missed(), 1u);  // rasterised, and kept
+    store.Finish();
+  }  // written by now
+  StartRasters again(file, {});
+  ASSERT_TRUE(again.loaded()) << again.rejected();
+  EXPECT_EQ(again.loadedCount(), 1u);
+  StartRasters::SetActive(&again);
+  backend.SetIcon(h.world);
+  StartRasters::SetActive(nullptr);
+  EXPECT_EQ(again.missed(), 0u);
+  std::filesystem::remove_all(dir);
 }
 
 // Started in full screen the window is made at the screen's own size, and the layout is that
