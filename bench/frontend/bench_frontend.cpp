@@ -7,6 +7,7 @@
 // the build folder: bench/bench_frontend.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -152,6 +153,78 @@ void BM_FirstFrame(benchmark::State& state, std::string scene, bool cold) {
   state.counters["spareMB"] = static_cast<double>(pictures.spareBytes()) / (1 << 20);
 }
 
+// Where BM_FirstFrame's time goes, in counters (the benchmark's own time is not the figure):
+// building the list (prepare), drawing it (draw), then each command drawn again and flushed on
+// its own, summed by kind (clear: rectangles filled; fill: triangles), in milliseconds a frame
+// and megapixels of the rectangles they may touch.
+void BM_FirstFrameByKind(benchmark::State& state, std::string scene) {
+  auto world = WorldInScene(state, kAppAssets, scene, true);
+  if (!world) return;
+  const std::string other = scene == "home" ? "tetapan" : "home";
+  auto backend = StartBackend(state, *world);
+  if (!backend) return;
+  SceneRenderer& r = *backend->renderer();
+  const auto frame = [&] { DrawEveryCommand(r, *world); };
+  frame();
+  const char* const kinds[] = {"clear",       "copy",   "copyScaled", "blend",
+                               "blendScaled", "turned", "fill",       "other"};
+  constexpr std::size_t kKinds = std::size(kinds);
+  double ms[kKinds] = {}, mpx[kKinds] = {}, prepare = 0, drawn = 0, frames = 0;
+  using Clock = std::chrono::steady_clock;
+  const auto since = [](Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+  };
+  for (auto _ : state) {
+    world->scenes().LoadNow(other);
+    world->Step(1.0f / 60);
+    frame();
+    world->scenes().LoadNow(scene);
+    world->Step(1.0f / 60);
+    r.UseDamage(false);
+    r.UseSnapshots(false);
+    Clock::time_point t = Clock::now();
+    r.Prepare(*world, world->screen().width(), world->screen().height());
+    prepare += since(t);
+    t = Clock::now();
+    r.Draw();
+    SDL_RenderFlush(r.renderer());
+    drawn += since(t);
+    // The same commands drawn again one at a time.
+    const DrawList& list = r.lastDrawn();
+    for (std::size_t i = 0; i < list.commands().size(); ++i) {
+      const DrawList::Command& c = list.commands()[i];
+      int w = 0, h = 0;
+      SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+      if (c.texture) {
+        SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h);
+        SDL_GetTextureBlendMode(c.texture, &mode);
+      }
+      const bool same = c.dst.w == static_cast<float>(w) && c.dst.h == static_cast<float>(h);
+      std::size_t k = kKinds - 1;
+      if (c.kind == DrawList::Command::Kind::Clear) k = 0;
+      if (c.kind == DrawList::Command::Kind::Geometry) k = 6;
+      if (c.kind == DrawList::Command::Kind::Texture) {
+        const bool opaque = mode == SDL_BLENDMODE_NONE && c.color.a == 255;
+        k = c.angle != 0 || c.flip != SDL_FLIP_NONE ? 5 : (opaque ? 1 : 3) + (same ? 0 : 1);
+      }
+      const SDL_Rect b = list.Bounds(i);
+      t = Clock::now();
+      list.Execute(r.renderer(), i, i + 1);
+      SDL_RenderFlush(r.renderer());
+      ms[k] += since(t);
+      mpx[k] += static_cast<double>(b.w) * b.h / 1e6;
+    }
+    frames += 1;
+  }
+  state.counters["draw"] = drawn / frames;
+  state.counters["prepare"] = prepare / frames;
+  for (std::size_t k = 0; k < kKinds; ++k)
+    if (ms[k] > 0) {
+      state.counters[kinds[k]] = ms[k] / frames;
+      state.counters[std::string(kinds[k]) + "Mpx"] = mpx[k] / frames;
+    }
+}
+
 // The window's start: a new renderer's first frame drawn from the rasters the last start kept,
 // reading and checking their file included (BM_FirstFrameCold is the same with no file).
 void BM_FirstFrameKept(benchmark::State& state, std::string scene) {
@@ -272,6 +345,11 @@ int main(int argc, char** argv) {
             ((cold ? "BM_FirstFrameCold/" : "BM_FirstFrame/") + entry.name).c_str(), BM_FirstFrame,
             entry.name, cold)
             ->Unit(benchmark::kMillisecond);
+  if (probe.scenes().LoadSceneList())
+    for (const auto& entry : probe.scenes().sceneList())
+      benchmark::RegisterBenchmark(("BM_FirstFrameByKind/" + entry.name).c_str(),
+                                   BM_FirstFrameByKind, entry.name)
+          ->Unit(benchmark::kMillisecond);
   if (probe.scenes().LoadSceneList())
     for (const auto& entry : probe.scenes().sceneList())
       benchmark::RegisterBenchmark(("BM_FirstFrameKept/" + entry.name).c_str(), BM_FirstFrameKept,

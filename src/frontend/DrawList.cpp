@@ -96,6 +96,18 @@ void DrawList::Fill(const Quad& q, Color color) {
   const SDL_Color col = ToSdl(color);
   if (col.a == 0) return;
   const SDL_FPoint br = q.At(1, 1);
+  // The software renderer fills two triangles with whole-pixel corners exactly as it fills their
+  // rectangle, several times slower: an opaque one is drawn as that rectangle.
+  const auto whole = [](float v) { return v == std::trunc(v) && std::fabs(v) < 1e6f; };
+  if (snap_ && col.a == 255 && q.tl.y == q.tr.y && q.tl.x == q.bl.x && whole(q.tl.x) &&
+      whole(q.tl.y) && whole(br.x) && whole(br.y)) {
+    const int x0 = static_cast<int>(std::min(q.tl.x, br.x)),
+              x1 = static_cast<int>(std::max(q.tl.x, br.x));
+    const int y0 = static_cast<int>(std::min(q.tl.y, br.y)),
+              y1 = static_cast<int>(std::max(q.tl.y, br.y));
+    if (x1 > x0 && y1 > y0) Clear({x0, y0, x1 - x0, y1 - y0}, color);
+    return;
+  }
   const SDL_Vertex v[6] = {{q.tl, col, {}}, {q.tr, col, {}}, {br, col, {}},
                            {q.tl, col, {}}, {br, col, {}},   {q.bl, col, {}}};
   Triangles(v, 6);
@@ -191,7 +203,30 @@ bool DrawList::ExecuteShaped(SDL_Renderer* r, const Command& c) const {
   part({v.x, k.y, k.x - v.x, k.h});
   part({k.x + k.w, k.y, v.x + v.w - k.x - k.w, k.h});
   SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
-  part(k);
+  // Tinted, SDL copies a pixel several times slower than it fills one: the core's rectangle of
+  // one colour is filled with that colour tinted, and only the core around it copied.
+  const SDL_Rect& f = s->solid;
+  const bool tinted = c.color.r < 255 || c.color.g < 255 || c.color.b < 255;
+  if (!tinted || f.w <= 0) {
+    part(k);
+  } else {
+    part({k.x, k.y, k.w, f.y - k.y});
+    part({k.x, f.y + f.h, k.w, k.y + k.h - f.y - f.h});
+    part({k.x, f.y, f.x - k.x, f.h});
+    part({f.x + f.w, f.y, k.x + k.w - f.x - f.w, f.h});
+    // SDL's tint of an opaque pixel: each channel times the tint's over 255, rounded down.
+    const auto tint = [&](int shift, Uint8 by) {
+      return static_cast<Uint8>(((s->colour >> shift) & 0xff) * by / 255);
+    };
+    SDL_BlendMode was = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(r, &was);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, tint(16, c.color.r), tint(8, c.color.g), tint(0, c.color.b), 255);
+    const SDL_FRect d{c.dst.x + static_cast<float>(f.x), c.dst.y + static_cast<float>(f.y),
+                      static_cast<float>(f.w), static_cast<float>(f.h)};
+    SDL_RenderFillRectF(r, &d);
+    SDL_SetRenderDrawBlendMode(r, was);
+  }
   SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
   return true;
 }

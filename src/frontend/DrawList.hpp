@@ -51,8 +51,9 @@ class DrawList {
 
   void Reset(int width, int height);
   // For SDL's software renderer, which cuts an unturned copy's rectangle to whole pixels (toward
-  // zero): such copies are kept in whole pixels, so a move of less than a pixel is no change.
-  // Kept across Reset.
+  // zero): such copies are kept in whole pixels, so a move of less than a pixel is no change; and
+  // an opaque fill of a whole-pixel rectangle is drawn as a rectangle, not two triangles (the
+  // same pixels). Kept across Reset.
   void SnapToPixels(bool on) noexcept { snap_ = on; }
   // With the software renderer: unturned 1:1 copies skip their see-through margins and copy their
   // opaque core (same pixels, fewer blended). Kept across Reset.

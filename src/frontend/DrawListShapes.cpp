@@ -20,6 +20,40 @@ std::uint64_t TextureSerial(SDL_Texture* texture) {
   return serial;
 }
 
+namespace {
+
+// The largest rectangle under a histogram of runs, where a rectangle may not span a column at
+// which `barrier` is set (a column whose run differs in kind from the one before). `best` and
+// `out` are the largest found so far.
+void LargestUnder(const std::vector<int>& run, const std::vector<char>& barrier, int y,
+                  std::vector<int>& stack, long long& best, SDL_Rect& out) {
+  const int width = static_cast<int>(run.size()) - 1;
+  int start = 0;  // where the stretch of columns the stack holds begins
+  const auto pop = [&](int x) {
+    const int top = run[static_cast<std::size_t>(stack.back())];
+    stack.pop_back();
+    const int left = stack.empty() ? start : stack.back() + 1;
+    const long long area = static_cast<long long>(top) * (x - left);
+    if (area > best) {
+      best = area;
+      out = {left, y - top + 1, x - left, top};
+    }
+  };
+  stack.clear();
+  for (int x = 0; x <= width; ++x) {
+    if (x == width || barrier[static_cast<std::size_t>(x)]) {
+      while (!stack.empty()) pop(x);
+      start = x;
+      if (x == width) break;
+    }
+    const int h = run[static_cast<std::size_t>(x)];
+    while (!stack.empty() && run[static_cast<std::size_t>(stack.back())] >= h) pop(x);
+    stack.push_back(x);
+  }
+}
+
+}  // namespace
+
 TextureShapes::Shape TextureShapes::Measure(const std::uint32_t* pixels, int width, int height,
                                             int pitch, long long smallestCore) {
   Shape s;
@@ -27,9 +61,11 @@ TextureShapes::Shape TextureShapes::Measure(const std::uint32_t* pixels, int wid
   int x0 = width, y0 = height, x1 = -1, y1 = -1;
   // Largest all-opaque rectangle: for each row, the run of opaque pixels above each column, and
   // the largest rectangle under that histogram (kept increasing on a stack).
-  std::vector<int> run(static_cast<std::size_t>(width) + 1, 0);
+  const auto n = static_cast<std::size_t>(width) + 1;
+  std::vector<int> run(n, 0);
+  std::vector<char> none(n, 0);
   std::vector<int> stack;
-  stack.reserve(static_cast<std::size_t>(width) + 1);
+  stack.reserve(n);
   long long best = 0;
   for (int y = 0; y < height; ++y) {
     const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
@@ -43,24 +79,35 @@ TextureShapes::Shape TextureShapes::Measure(const std::uint32_t* pixels, int wid
       }
       run[static_cast<std::size_t>(x)] = a == 255 ? run[static_cast<std::size_t>(x)] + 1 : 0;
     }
-    stack.clear();
-    for (int x = 0; x <= width; ++x) {
-      const int h = x < width ? run[static_cast<std::size_t>(x)] : 0;
-      while (!stack.empty() && run[static_cast<std::size_t>(stack.back())] >= h) {
-        const int top = run[static_cast<std::size_t>(stack.back())];
-        stack.pop_back();
-        const int left = stack.empty() ? 0 : stack.back() + 1;
-        const long long area = static_cast<long long>(top) * (x - left);
-        if (area > best) {
-          best = area;
-          s.core = {left, y - top + 1, x - left, top};
-        }
-      }
-      if (x < width) stack.push_back(x);
-    }
+    LargestUnder(run, none, y, stack, best, s.core);
   }
   if (x1 >= 0) s.visible = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
   if (best < std::max(smallestCore, 1LL)) s.core = {};
+  if (s.core.w <= 0) return s;
+  // Inside the core, the largest rectangle of one colour the same way: runs of pixels equal to
+  // the one above, cut where a row changes colour. Inside, so the core less it is still copied.
+  const SDL_Rect& k = s.core;
+  const auto m = static_cast<std::size_t>(k.w) + 1;
+  std::vector<int> same(m, 0);
+  std::vector<char> change(m, 0);
+  long long bestSolid = 0;
+  for (int y = 0; y < k.h; ++y) {
+    const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(k.y + y) * pitch + k.x;
+    const std::uint32_t* above = y > 0 ? row - pitch : nullptr;
+    for (int x = 0; x < k.w; ++x) {
+      const auto i = static_cast<std::size_t>(x);
+      same[i] = above && above[x] == row[x] ? same[i] + 1 : 1;
+      change[i] = x > 0 && row[x - 1] != row[x];
+    }
+    LargestUnder(same, change, y, stack, bestSolid, s.solid);
+  }
+  if (bestSolid < std::max(smallestCore, 1LL)) {
+    s.solid = {};
+    return s;
+  }
+  s.solid.x += k.x;
+  s.solid.y += k.y;
+  s.colour = pixels[static_cast<std::ptrdiff_t>(s.solid.y) * pitch + s.solid.x];
   return s;
 }
 

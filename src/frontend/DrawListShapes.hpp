@@ -1,7 +1,9 @@
 // TextureShapes: for SDL's software renderer, which part of a texture is see-through and which is
 // opaque. A 1:1 blend of it then skips the fully see-through margins (blending leaves those
 // pixels as they are) and draws its largest opaque rectangle as a plain copy (blending an opaque
-// pixel writes it as it is, tint included), so SDL's own blits still make every pixel.
+// pixel writes it as it is, tint included), so SDL's own blits still make every pixel. A tinted
+// copy (SDL tints pixel by pixel, slowly) fills the core's largest rectangle of one colour with
+// that colour tinted instead.
 #pragma once
 
 #include <SDL.h>
@@ -21,6 +23,8 @@ class TextureShapes {
   struct Shape {
     SDL_Rect visible{};  // the pixels that are not fully see-through (w = 0: none)
     SDL_Rect core{};     // an opaque rectangle inside it (w = 0: none worth copying)
+    SDL_Rect solid{};    // a rectangle of one colour inside the core (w = 0: none worth filling)
+    std::uint32_t colour = 0;  // of `solid`, ARGB
   };
 
   explicit TextureShapes(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -35,8 +39,9 @@ class TextureShapes {
   // Forgets the textures least recently asked for beyond a bound (they may be gone).
   void EndFrame();
 
-  // The shape of `pixels` (ARGB8888, `pitch` in pixels), with no core of fewer than
-  // `smallestCore` pixels: below that the copies it splits a blend into cost more than they save.
+  // The shape of `pixels` (ARGB8888, `pitch` in pixels), with no core or solid rectangle of fewer
+  // than `smallestCore` pixels: below that the copies it splits a blend into cost more than they
+  // save.
   [[nodiscard]] static Shape Measure(const std::uint32_t* pixels, int width, int height, int pitch,
                                      long long smallestCore = 2048);
 

@@ -1,6 +1,7 @@
-// A texture's shape (its see-through margins and opaque core) is measured right, and a copy drawn
-// by its shape (the margins skipped, the core copied, the rest blended) gives exactly the pixels
-// SDL gives drawing the whole texture, tinted or faded, cut by the target's edge or by a clip.
+// A texture's shape (its see-through margins, opaque core and largest rectangle of one colour) is
+// measured right, and a copy drawn by its shape (the margins skipped, the core copied or the
+// solid rectangle filled, the rest blended) gives exactly the pixels SDL gives drawing the whole
+// texture, tinted or faded, cut by the target's edge or by a clip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +14,15 @@
 namespace taman {
 namespace {
 
-// Rows of '.' (see-through), '+' (half) and 'o' (opaque).
+// Rows of '.' (see-through), '+' (half), 'o' (opaque) and 'x' (opaque, another colour).
 std::vector<std::uint32_t> Mask(const std::vector<std::string>& rows) {
   std::vector<std::uint32_t> px;
   for (const std::string& r : rows)
-    for (char c : r) px.push_back(c == 'o' ? 0xff336699u : c == '+' ? 0x80336699u : 0x00336699u);
+    for (char c : r)
+      px.push_back(c == 'o'   ? 0xff336699u
+                   : c == 'x' ? 0xff336698u
+                   : c == '+' ? 0x80336699u
+                              : 0x00336699u);
   return px;
 }
 
@@ -29,19 +34,44 @@ TEST(TextureShapes, MeasuresTheVisibleBoxAndTheLargestOpaqueRectangle) {
   struct Case {
     const char* name;
     std::vector<std::string> rows;
-    SDL_Rect visible, core;
+    SDL_Rect visible, core, solid;
   };
   const Case cases[] = {
-      {"all see-through", {"....", "...."}, {0, 0, 0, 0}, {0, 0, 0, 0}},
-      {"all opaque", {"ooo", "ooo"}, {0, 0, 3, 2}, {0, 0, 3, 2}},
-      {"margins", {".....", ".+o+.", ".ooo.", "....."}, {1, 1, 3, 2}, {1, 2, 3, 1}},
+      {"all see-through", {"....", "...."}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+      {"all opaque", {"ooo", "ooo"}, {0, 0, 3, 2}, {0, 0, 3, 2}, {0, 0, 3, 2}},
+      {"margins", {".....", ".+o+.", ".ooo.", "....."}, {1, 1, 3, 2}, {1, 2, 3, 1}, {1, 2, 3, 1}},
       {"a tall core beats a wide one",
        {"oooo.", ".oo..", ".oo..", ".oo.."},
        {0, 0, 4, 4},
+       {1, 0, 2, 4},
        {1, 0, 2, 4}},
-      {"a hole splits the rows", {"oooo", "o+oo", "o+oo", "oooo"}, {0, 0, 4, 4}, {2, 0, 2, 4}},
-      {"half see-through only", {"++", "++"}, {0, 0, 2, 2}, {0, 0, 0, 0}},
-      {"one corner", {"...", "...", "..o"}, {2, 2, 1, 1}, {2, 2, 1, 1}},
+      {"a hole splits the rows",
+       {"oooo", "o+oo", "o+oo", "oooo"},
+       {0, 0, 4, 4},
+       {2, 0, 2, 4},
+       {2, 0, 2, 4}},
+      {"half see-through only", {"++", "++"}, {0, 0, 2, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+      {"one corner", {"...", "...", "..o"}, {2, 2, 1, 1}, {2, 2, 1, 1}, {2, 2, 1, 1}},
+      {"another colour cuts the solid rectangle, not the core",
+       {"ooxoo", "ooooo", "ooooo"},
+       {0, 0, 5, 3},
+       {0, 0, 5, 3},
+       {0, 1, 5, 2}},
+      {"a colour change between rows",
+       {"xxxo", "xxxo", "oooo", "oooo", "oooo"},
+       {0, 0, 4, 5},
+       {0, 0, 4, 5},
+       {0, 2, 4, 3}},
+      {"the solid rectangle lies inside the core",
+       {"xxx.", "xxx.", "oooo", "oooo", "oooo"},
+       {0, 0, 4, 5},
+       {0, 0, 3, 5},
+       {0, 2, 3, 3}},
+      {"a solid block beside a column of other colours",
+       {"xooo", "oooo", "xooo"},
+       {0, 0, 4, 3},
+       {0, 0, 4, 3},
+       {1, 0, 3, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,6 +82,11 @@ TEST(TextureShapes, MeasuresTheVisibleBoxAndTheLargestOpaqueRectangle) {
         << s.visible.x << "," << s.visible.y << " " << s.visible.w << "x" << s.visible.h;
     EXPECT_TRUE(Same(s.core, c.core))
         << s.core.x << "," << s.core.y << " " << s.core.w << "x" << s.core.h;
+    EXPECT_TRUE(Same(s.solid, c.solid))
+        << s.solid.x << "," << s.solid.y << " " << s.solid.w << "x" << s.solid.h;
+    if (s.solid.w > 0) {
+      EXPECT_EQ(s.colour, px[static_cast<std::size_t>(s.solid.y * w + s.solid.x)]);
+    }
   }
   // A core too small to pay for its copies is not given; the pitch skips the padding.
   const std::vector<std::uint32_t> px = Mask({"oo..", "oo.."});
@@ -61,10 +96,10 @@ TEST(TextureShapes, MeasuresTheVisibleBoxAndTheLargestOpaqueRectangle) {
 }
 
 // A software target and a panel: see-through margins, soft edges, an opaque middle with a half
-// see-through spot, every pixel's colour different.
+// see-through spot, every pixel's colour different, or (`solid`) most of the middle one colour.
 struct PanelTarget {
   static constexpr int kW = 160, kH = 120, kPanelW = 110, kPanelH = 80;
-  explicit PanelTarget(Uint32 panelFormat) {
+  explicit PanelTarget(Uint32 panelFormat, bool solid = false) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kPanelW, kPanelH, 32, panelFormat);
@@ -74,7 +109,8 @@ struct PanelTarget {
         const int edge = std::min({x - 6, y - 4, kPanelW - 1 - x - 3, kPanelH - 1 - y - 5});
         Uint8 a = edge < 0 ? 0 : edge < 8 ? static_cast<Uint8>(30 * edge + 10) : 255;
         if (x == 30 && y == 20) a = 200;  // the core lies beside it
-        const Uint32 c = static_cast<Uint32>(x * 2654435761u + y * 40503u);
+        const bool plain = solid && x >= 16 && x < 95 && y >= 12 && y < 66;
+        const Uint32 c = plain ? 0x2a9fd3u : static_cast<Uint32>(x * 2654435761u + y * 40503u);
         static_cast<Uint32*>(src->pixels)[y * src->pitch / 4 + x] =
             SDL_MapRGBA(src->format, c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff, a);
       }
@@ -124,34 +160,39 @@ TEST(TextureShapes, ACopyDrawnByItsShapeGivesSdlsPixels) {
       {"cut by the left and top edges", -40, -25, Color::White(), false},
       {"cut by the right and bottom edges", 110, 80, {0.5f, 0.5f, 1, 1}, false},
       {"cut by a clip", 20, 10, Color::White(), true},
+      {"tinted, cut by a clip", 20, 10, {0.7f, 0.4f, 0.9f, 1}, true},
   };
-  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) {
-    PanelTarget t(format);
-    ASSERT_NE(t.texture, nullptr);
-    TextureShapes shapes(t.renderer);
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + " from " + SDL_GetPixelFormatName(format));
-      DrawList list;
-      list.SnapToPixels(true);
-      list.Reset(PanelTarget::kW, PanelTarget::kH);
-      const SDL_Rect clip{35, 20, 50, 45};
-      if (c.clip) list.Clip(&clip);
-      const auto w = static_cast<float>(PanelTarget::kPanelW),
-                 h = static_cast<float>(PanelTarget::kPanelH);
-      list.Texture(t.texture, Quad{{c.x, c.y}, {c.x + w, c.y}, {c.x, c.y + h}}, c.color);
-      const std::vector<Uint32> bySdl = t.Draw(list);
-      list.UseShapes(&shapes);
-      list.LearnShapes();
-      shapes.EndFrame();
-      list.LearnShapes();
-      ASSERT_NE(shapes.Find(t.texture), nullptr);
-      const std::vector<Uint32> byShape = t.Draw(list);
-      int differ = 0;
-      for (std::size_t i = 0; i < bySdl.size(); ++i) differ += bySdl[i] != byShape[i];
-      EXPECT_EQ(differ, 0);
-      shapes.EndFrame();
+  for (const bool solid : {false, true})
+    for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32}) {
+      PanelTarget t(format, solid);
+      ASSERT_NE(t.texture, nullptr);
+      TextureShapes shapes(t.renderer);
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " from " + SDL_GetPixelFormatName(format) +
+                     (solid ? ", one colour in the middle" : ""));
+        DrawList list;
+        list.SnapToPixels(true);
+        list.Reset(PanelTarget::kW, PanelTarget::kH);
+        const SDL_Rect clip{35, 20, 50, 45};
+        if (c.clip) list.Clip(&clip);
+        const auto w = static_cast<float>(PanelTarget::kPanelW),
+                   h = static_cast<float>(PanelTarget::kPanelH);
+        list.Texture(t.texture, Quad{{c.x, c.y}, {c.x + w, c.y}, {c.x, c.y + h}}, c.color);
+        const std::vector<Uint32> bySdl = t.Draw(list);
+        list.UseShapes(&shapes);
+        list.LearnShapes();
+        shapes.EndFrame();
+        list.LearnShapes();
+        ASSERT_NE(shapes.Find(t.texture), nullptr);
+        // The middle one colour: it is filled when tinted.
+        EXPECT_EQ(shapes.Find(t.texture)->solid.w > 0, solid);
+        const std::vector<Uint32> byShape = t.Draw(list);
+        int differ = 0;
+        for (std::size_t i = 0; i < bySdl.size(); ++i) differ += bySdl[i] != byShape[i];
+        EXPECT_EQ(differ, 0);
+        shapes.EndFrame();
+      }
     }
-  }
 }
 
 TEST(TextureShapes, ATextureMadeWhereAnotherWasIsMeasuredAgain) {

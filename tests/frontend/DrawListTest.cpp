@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "GreenPanel.hpp"
@@ -242,6 +243,56 @@ TEST(DrawList, WholePixelCopiesAreTheSameOnlyWhereSdlDrawsTheSame) {
         << c.b.y << " " << c.b.w << "x" << c.b.h;
     EXPECT_TRUE(drawn(la) == pa) << c.a.x << "," << c.a.y;
   }
+}
+
+// An opaque fill with whole-pixel corners is drawn as its rectangle with the pixels SDL's two
+// triangles give (alpha included), over a clear or a blend mode left by the commands before;
+// others stay triangles.
+TEST(DrawList, WholePixelFillsAreRectanglesWithTheTrianglesPixels) {
+  SoftTarget t;
+  ASSERT_NE(t.renderer, nullptr);
+  struct Case {
+    const char* name;
+    Quad quad;
+    Color color;
+    bool rectangle;
+  };
+  const Color teal{0.1f, 0.6f, 0.55f, 1};
+  const Case cases[] = {
+      {"inside", {{5, 7}, {30, 7}, {5, 20}}, teal, true},
+      {"mirrored", {{30, 7}, {5, 7}, {30, 20}}, teal, true},
+      {"upside down", {{5, 20}, {30, 20}, {5, 7}}, teal, true},
+      {"cut by the edges", {{-6, -3}, {60, -3}, {-6, 52}}, teal, true},
+      {"part of a pixel", {{5.5f, 7}, {30, 7}, {5.5f, 20}}, teal, false},
+      {"see-through", {{5, 7}, {30, 7}, {5, 20}}, {0.1f, 0.6f, 0.55f, 0.5f}, false},
+      {"turned", {{20, 4}, {34, 18}, {6, 18}}, teal, false},
+  };
+  const SDL_Rect clip{8, 9, 20, 30};
+  for (const Case& c : cases)
+    for (const bool clipped : {false, true})
+      for (const SDL_BlendMode mode : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND}) {
+        SCOPED_TRACE(std::string(c.name) + (clipped ? ", clipped" : "") +
+                     (mode == SDL_BLENDMODE_BLEND ? ", blending" : ""));
+        const auto drawn = [&](bool snap) {
+          DrawList l;
+          l.SnapToPixels(snap);
+          l.Reset(SoftTarget::kSize, SoftTarget::kSize);
+          if (clipped) l.Clip(&clip);
+          l.Fill(c.quad, c.color);
+          EXPECT_EQ(l.commands().back().kind == DrawList::Command::Kind::Clear,
+                    snap && c.rectangle);
+          // A half see-through backdrop, so the target's alpha counts too.
+          SDL_SetRenderDrawBlendMode(t.renderer, SDL_BLENDMODE_NONE);
+          SDL_SetRenderDrawColor(t.renderer, 30, 60, 90, 120);
+          SDL_RenderClear(t.renderer);
+          SDL_SetRenderDrawBlendMode(t.renderer, mode);
+          l.Execute(t.renderer);
+          SDL_RenderFlush(t.renderer);
+          const auto* p = static_cast<const Uint32*>(t.surface->pixels);
+          return std::vector<Uint32>(p, p + SoftTarget::kSize * SoftTarget::kSize);
+        };
+        EXPECT_TRUE(drawn(true) == drawn(false));
+      }
 }
 
 // A raster stretched once and copied 1:1 gives the pixels SDL's own stretched copy gives, made
