@@ -217,8 +217,8 @@ std::size_t PictureCache::Bytes(const Raster& r) noexcept {
 
 void PictureCache::EndFrame(std::uint64_t keepFrames) {
   ++frame_;
-  // The first frame is drawn: what it rasterised is kept for the next start.
-  if (StartRasters* start = StartRasters::active()) start->Finish();
+  // A frame is drawn: what the first frames rasterised is kept for the next start.
+  if (StartRasters* start = StartRasters::active()) start->FrameDrawn();
   // Rasters unused for keepFrames join the spare ones; of those the most recently used stay
   // within the budget, so a scene shown again finds its pictures rasterised.
   struct Candidate {

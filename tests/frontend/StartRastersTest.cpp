@@ -55,11 +55,13 @@ TEST(StartRasters, TheFirstFrameFromKeptRastersIsTheFrameDrawnAfresh) {
   }  // waits for the file to be written
   ASSERT_TRUE(fs::exists(scratch.file));
   const auto written = fs::last_write_time(scratch.file);
-  StartRasters warm(scratch.file, {scratch.source});
+  // Open for no time: it lets go after the first frame.
+  StartRasters warm(scratch.file, {scratch.source}, std::chrono::milliseconds(0));
   ASSERT_TRUE(warm.loaded()) << warm.rejected();
   EXPECT_EQ(warm.loadedCount(), missed);
   EXPECT_EQ(Frame(&warm, &missed), fresh) << "drawn from the kept rasters";
   EXPECT_EQ(missed, 0u) << "nothing was rasterised or shaped";
+  EXPECT_FALSE(warm.open());
   EXPECT_FALSE(warm.Find(1, *std::make_unique<StartRasters::Raster>())) << "let go after a frame";
   EXPECT_EQ(fs::last_write_time(scratch.file), written)
       << "a start that missed nothing writes nothing";
@@ -233,6 +235,49 @@ TEST(StartRasters, RastersTheLastStartDidNotUseGoWhenTheFileWouldGrowPastItsSize
   StartRasters::Raster r;
   ASSERT_TRUE(next.Find(20, r));
   EXPECT_EQ(r.pixels[1024 * 1024 - 1], 0xff336699u);
+}
+
+// Rasters made in the frames after the first, while the store is open, are found by the next
+// start beside the first frame's; the store lets go once its time is up or what it used
+// reaches its bound, and whatever a frame found stays readable until the next frame.
+TEST(StartRasters, KeepsWhatTheFirstSecondsDrawWithinItsTimeAndBound) {
+  Scratch scratch("open");
+  GoodFile(scratch);
+  {
+    StartRasters store(scratch.file, {scratch.source}, std::chrono::hours(1));
+    ASSERT_TRUE(store.loaded()) << store.rejected();
+    StartRasters::Raster r;
+    ASSERT_TRUE(store.Find(10, r));
+    store.FrameDrawn();
+    ASSERT_TRUE(store.open()) << "an hour is not up";
+    ASSERT_TRUE(store.Find(11, r)) << "a later frame finds the file's rasters";
+    EXPECT_EQ(r.pixels[7], 0x80402011u) << "read again after the frame let its pages go";
+    KeepFilled(store, 12, 2, 2, 0x11223344u);  // a later frame's turn, say
+    store.FrameDrawn();
+    KeepFilled(store, 13, 1024, 1024, 0xff000001u);
+    KeepFilled(store, 14, 1024, 1024, 0xff000002u);
+    EXPECT_TRUE(store.open());
+    store.FrameDrawn();
+    EXPECT_FALSE(store.open()) << "8 MB of rasters used: the bound";
+    KeepFilled(store, 15, 2, 2, 0xff000003u);  // after it let go: not kept
+  }
+  StartRasters next(scratch.file, {scratch.source});
+  ASSERT_TRUE(next.loaded()) << next.rejected();
+  StartRasters::Raster r;
+  for (std::uint64_t key : {10, 11, 12, 13, 14}) EXPECT_TRUE(next.Find(key, r)) << key;
+  EXPECT_FALSE(next.Find(15, r));
+  ASSERT_TRUE(next.Find(14, r));
+  EXPECT_EQ(r.pixels[1024 * 1024 - 1], 0xff000002u);
+
+  // A store whose time is up lets go at its next frame, and a run that ends first writes.
+  StartRasters brief(scratch.file, {scratch.source}, std::chrono::milliseconds(20));
+  ASSERT_TRUE(brief.Find(12, r));
+  brief.FrameDrawn();
+  EXPECT_TRUE(brief.open());
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  brief.FrameDrawn();
+  EXPECT_FALSE(brief.open());
+  EXPECT_FALSE(brief.Find(12, r));
 }
 
 TEST(RsvgLibrary, ALoadBegunOnAThreadIsSharedByEveryCaller) {

@@ -12,6 +12,7 @@ namespace {
 
 struct Loaded {
   std::once_flag once;
+  std::atomic<bool> begun{false};
   std::atomic<bool> done{false};
   RsvgApi api{};
   bool ok = false;
@@ -66,6 +67,7 @@ void Load(Loaded& s) {
 
 const RsvgApi* RsvgLibrary::Get(std::string* error) {
   Loaded& s = State();
+  s.begun = true;
   std::call_once(s.once, [&s] {
     Load(s);
     s.done = true;
@@ -78,7 +80,12 @@ void RsvgLibrary::Preload() {
   Loaded& s = State();
   std::lock_guard<std::mutex> lock(s.threadMutex);
   if (s.done || s.preloader.joinable()) return;
+  s.begun = true;
   s.preloader = std::thread([] { (void)Get(); });
+}
+
+void RsvgLibrary::Wait() {
+  if (State().begun) (void)Get();
 }
 
 bool RsvgLibrary::loaded() noexcept { return State().done; }

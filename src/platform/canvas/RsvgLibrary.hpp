@@ -36,6 +36,8 @@ class RsvgLibrary {
   // Begins loading on a thread of its own and returns at once, so the load overlaps the
   // caller's own start-up work. The thread is joined at exit.
   static void Preload();
+  // Waits for a load begun (by Get or Preload) to end; begins none.
+  static void Wait();
   // Whether a load has ended, well or not (false while a Preload is still loading).
   [[nodiscard]] static bool loaded() noexcept;
   // The file dlopen is given.
