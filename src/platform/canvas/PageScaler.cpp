@@ -127,18 +127,18 @@ void PageScaler::Draw(const PaintingCanvas& canvas, IntRect area, std::uint32_t*
     const unsigned fy = y_.frac[std::size_t(dy)];
     const int a = Row(canvas, y_.index[std::size_t(dy)], -1);
     const int b = fy ? Row(canvas, y_.Second(dy), a) : a;
-    const Rgba* r0 = rows_[a].data() - x0_;
-    const Rgba* r1 = rows_[b].data() - x0_;
-    std::uint32_t* o = out + std::size_t(dy - area.y) * stride - area.x;
-    for (int dx = area.x; dx < area.right(); ++dx) {
-      const int sx = ix[dx];
+    const Rgba* r0 = rows_[a].data();
+    const Rgba* r1 = rows_[b].data();
+    std::uint32_t* o = out + std::size_t(dy - area.y) * stride;
+    for (int dx = area.x, right = area.right(); dx < right; ++dx, ++o) {
+      const int sx = ix[dx] - x0_;
       const unsigned f = fx[dx];
       const int s2 = f ? sx + 1 : sx;
       const std::uint32_t p00 = r0[sx].word(), p01 = r0[s2].word(), p10 = r1[sx].word(),
                           p11 = r1[s2].word();
       // Most samples fall where the page is one colour.
-      o[dx] =
-          p00 == p01 && p00 == p10 && p00 == p11 ? Argb(p00) : Sample(p00, p01, p10, p11, f, fy);
+      *o = ((p00 ^ p01) | (p00 ^ p10) | (p00 ^ p11)) == 0 ? Argb(p00)
+                                                          : Sample(p00, p01, p10, p11, f, fy);
     }
   }
 }
