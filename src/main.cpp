@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
                                            fonts.latin, fonts.arabic});
     StartRasters::SetActive(&*startRasters);
   }
-  // Else the picture library loads beside the scene's own loading, on a thread (when the first
-  // frame needs none of it, it loads once that frame is drawn).
-  if (!startRasters || !startRasters->loaded()) RsvgLibrary::Preload();
+  // Headless, the picture library loads beside the scene's own loading, on a thread; the window
+  // begins it once SDL's video has started, and only when no kept rasters were found.
+  if (cl.headless) RsvgLibrary::Preload();
 
   // A script is read before anything starts, so a bad line fails at once.
   std::optional<Script> script;

@@ -1,22 +1,16 @@
 #include "frontend/SdlBackend.hpp"
 
 #include <SDL.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "frontend/SceneRenderer.hpp"
 #include "frontend/StartRasters.hpp"
-#include "frontend/SvgImage.hpp"
-#include "platform/Assets.hpp"
 #include "platform/World.hpp"
+#include "platform/canvas/RsvgLibrary.hpp"
 #include "platform/ui/Screen.hpp"
 
 namespace taman {
@@ -52,50 +46,6 @@ bool GlRendererIsHardware() {
   }
   SDL_DestroyWindow(probe);
   return hardware;
-}
-
-void SetWindowIcon(SDL_Window* window, const Assets& assets) {
-  const std::filesystem::path file = assets.Resolve("desktop/taman.svg");
-  if (file.empty()) return;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  constexpr int kSide = 64;
-  // From the last start's rasters when they hold it: the picture library is not loaded for the
-  // icon alone.
-  StartRasters* start = StartRasters::active();
-  const std::uint64_t key = start ? StartRasters::Key("icon", text.str(), {kSide, kSide}) : 0;
-  if (StartRasters::Raster kept; start && start->Find(key, kept)) {
-    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint32_t*>(kept.pixels), kept.width, kept.height, 32, kept.width * 4,
-            SDL_PIXELFORMAT_ARGB8888)) {
-      SDL_SetWindowIcon(window, icon);
-      SDL_FreeSurface(icon);
-    }
-    return;
-  }
-  if (auto svg = SvgImage::Parse(text.str(), nullptr))
-    if (SDL_Surface* icon = svg->Rasterize(kSide, kSide)) {
-      if (start) start->Keep(key, icon);
-      SDL_SetWindowIcon(window, icon);
-      SDL_FreeSurface(icon);
-    }
-}
-
-// Has the kernel give the window's image all its pages now, on a thread, without writing to it:
-// else the first frame takes a page fault every 4 KB of the screen as it draws (a few ms at
-// 1280x720). Kernels before 5.14 refuse, which costs nothing.
-std::thread PrefaultPixels(SDL_Surface* surface) {
-  if (!surface || !surface->pixels) return {};
-  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto from = reinterpret_cast<std::uintptr_t>(surface->pixels);
-  const std::uintptr_t start = from & ~(page - 1);
-  const std::size_t size = from - start + static_cast<std::size_t>(surface->pitch) * surface->h;
-  return std::thread([start, size] {
-#ifdef MADV_POPULATE_WRITE
-    (void)madvise(reinterpret_cast<void*>(start), size, MADV_POPULATE_WRITE);
-#endif
-  });
 }
 
 }  // namespace
@@ -180,6 +130,10 @@ bool SdlBackend::Init(World& world, std::string& error) {
     error = kNoDisplay;
     return false;
   }
+  // Without kept rasters the first frame rasterises: the picture library loads beside the
+  // window's making. Not sooner: with a second thread at SDL's start Xlib reads its files slower.
+  if (StartRasters* start = StartRasters::active(); !start || !start->loaded())
+    RsvgLibrary::Preload();
   const bool hardware = HardwareRendererAvailable();
   // Must be set before the window exists: the window then draws into a plain X11/Wayland image.
   if (!hardware) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -226,15 +180,11 @@ bool SdlBackend::Init(World& world, std::string& error) {
   // The software renderer draws straight into the window's own image, which keeps its pixels:
   // a frame may redraw and send only what changed. A GPU's back buffer is not kept.
   framebuffer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  if (framebuffer_) prefault_ = PrefaultPixels(SDL_GetWindowSurface(window_));
+  if (framebuffer_) prefault_ = Prefault(SDL_GetWindowSurface(window_));
   scene_->UseDamage(framebuffer_);
   seenRevision_ = world.screen().revision();
   SyncSize(world);
   return true;
-}
-
-void SdlBackend::SetIcon(World& world) {
-  if (window_) SetWindowIcon(window_, world.assets());
 }
 
 double SdlBackend::Now() {

@@ -15,6 +15,7 @@
 #include "frontend/InputMapper.hpp"
 #include "frontend/PlatformBackend.hpp"
 
+struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Renderer;
 
@@ -59,6 +60,8 @@ class SdlBackend final : public PlatformBackend {
   void ApplyScreenRequest(World& world);
   void SyncSize(World& world);
   void ToggleFullScreen(World& world);
+  // Has the kernel give `surface`'s pixels their pages, on the thread returned.
+  static std::thread Prefault(SDL_Surface* surface);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
