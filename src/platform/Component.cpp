@@ -21,6 +21,7 @@ bool Component::isActiveAndEnabled() const noexcept {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (object_) world().TouchHierarchy();
   if (!awoken_ || !object_->activeInHierarchy()) return;
   World& w = world();
   if (on && !enableNotified_) {

@@ -152,6 +152,7 @@ void SceneObject::SetSiblingIndex(std::size_t index) {
   auto self = std::move(list[from]);
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+  world_->TouchHierarchy();
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {

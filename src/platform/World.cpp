@@ -147,7 +147,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   SceneObject& ref = *obj;
   ref.inWorld_ = true;
   ref.parent_ = parent;
-  ++layoutRevision_;
+  TouchTree();
   if (parent) {
     ref.activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(obj));
@@ -163,7 +163,7 @@ std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
   std::unique_ptr<SceneObject> owned = std::move(*it);
   list.erase(it);
   object.parent_ = nullptr;
-  ++layoutRevision_;
+  TouchTree();
   return owned;
 }
 
@@ -171,7 +171,7 @@ void World::RegisterComponent(Component& c) {
   if (c.awoken_) return;
   if (!c.type_) c.type_ = TypeRegistry::Global().Find(std::type_index(typeid(c)));
   c.awoken_ = true;
-  ++layoutRevision_;
+  TouchTree();
   c.slot_ = components_.size();
   components_.push_back(&c);
   std::type_index type(typeid(c));
@@ -193,7 +193,7 @@ void World::RegisterComponent(Component& c) {
 }
 
 void World::NotifyActiveChanged(SceneObject& object, bool nowActive) {
-  ++layoutRevision_;
+  TouchTree();
   for (auto& owned : object.components_) {
     Component& c = *owned;
     if (!c.awoken_ || !c.enabled_ || !c.life_.Alive()) continue;
@@ -221,7 +221,7 @@ void World::Unregister(Component& c) {
     if (bucket.sample == &c) bucket.sample = nullptr;
   }
   --liveComponents_;
-  ++layoutRevision_;
+  TouchTree();
   c.awoken_ = false;
 }
 
@@ -234,7 +234,7 @@ void World::Destroy(SceneObject& object) {
     o->pendingDestroy_ = true;
     for (auto& ch : o->children_) stack.push_back(ch.get());
   }
-  ++layoutRevision_;  // grids leave out a child marked to go
+  TouchTree();  // grids leave out a child marked to go
   destroyQueue_.emplace_back(&object);
 }
 
@@ -297,6 +297,7 @@ void World::FlushDestroyed() {
       if (it != o.components_.end()) {
         (*it)->life_.End();
         o.components_.erase(it);
+        TouchHierarchy();  // one never awoken was not unregistered
       }
     }
     std::vector<Ref<SceneObject>> objects;
@@ -375,8 +376,6 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
   });
   return out;
 }
-
-// ---- services ----------------------------------------------------------------------------
 
 void World::NotifyApplicationPause(bool paused) {
   for (std::size_t i = 0, n = components_.size(); i < n; ++i)

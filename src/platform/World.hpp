@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -207,6 +208,11 @@ class World {
   // A layout pass that finds it where it left it has nothing to do.
   [[nodiscard]] std::uint64_t layoutRevision() const noexcept { return layoutRevision_; }
   void TouchLayout() noexcept { ++layoutRevision_; }
+  // Moves on whenever what the tree holds may have changed: objects or components made or
+  // destroyed, given a new parent or another place among siblings, shown, hidden, switched on or
+  // off. Lists gathered by walking the tree hold while it stays. No two worlds share a value.
+  [[nodiscard]] std::uint64_t hierarchyRevision() const noexcept { return hierarchyRevision_; }
+  void TouchHierarchy() noexcept { hierarchyRevision_ = NextRevision(); }
 
  private:
   friend class SceneObject;
@@ -219,6 +225,14 @@ class World {
   void DestroyTree(SceneObject& object);
   void Unregister(Component& c);
   std::unique_ptr<SceneObject> Detach(SceneObject& object);
+  void TouchTree() noexcept {
+    ++layoutRevision_;
+    TouchHierarchy();
+  }
+  static std::uint64_t NextRevision() noexcept {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+  }
 
   FrameTime time_;
   double timeBase_ = 0;            // scene time at the last change of Δt
@@ -274,6 +288,7 @@ class World {
   std::size_t deadSlots_ = 0;
   bool iterating_ = false;  // an Update or LateUpdate pass is running
   std::uint64_t layoutRevision_ = 1;
+  std::uint64_t hierarchyRevision_ = NextRevision();
 };
 
 }  // namespace taman

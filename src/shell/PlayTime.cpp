@@ -65,7 +65,15 @@ void PlayTimeKeeper::Update() {
   World& w = world();
   const std::string& scene = w.scenes().activeSceneName();
   const std::string child = PlayingChild(w);
-  const std::string day = Today(w);
+  // The day's name is worked out again once a second of the record's clock, or when the clock
+  // goes back: formatting it every frame was a fifth of an idle frame's step.
+  const std::int64_t now = LearningRecord::Of(w).Now();
+  if (!todayKnown_ || now < todayAt_ || now - todayAt_ >= 1000) {
+    today_ = LocalDay(now);
+    todayAt_ = now;
+    todayKnown_ = true;
+  }
+  const std::string& day = today_;
   // Time belongs to the child and the day it was played on.
   if (scene != scene_ || child != child_ || day != day_) {
     Flush();

@@ -68,6 +68,9 @@ class PlayTimeKeeper : public Component {
   std::string scene_;
   std::string day_;
   std::string child_;
+  std::string today_;  // LocalDay at todayAt_, the record's clock
+  std::int64_t todayAt_ = 0;
+  bool todayKnown_ = false;
 };
 
 }  // namespace taman

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/FieldCodecs.hpp"
 #include "platform/SceneObject.hpp"
@@ -141,16 +143,35 @@ bool Canvas::layoutCurrent() const {
   return false;
 }
 
-std::vector<UIGraphic*> Canvas::GraphicsInDrawOrder() const {
-  std::vector<UIGraphic*> out;
-  Collect(world(), object(), out);
-  return out;
+const std::vector<UIGraphic*>& Canvas::GraphicsInDrawOrder() const {
+  const World& w = world();
+  if (drawOrderRevision_ != w.hierarchyRevision()) {
+    drawOrder_.clear();
+    Collect(w, object(), drawOrder_);
+    drawOrderRevision_ = w.hierarchyRevision();
+  } else if (TAMAN_WORLD_CHECKS) {
+    std::vector<UIGraphic*> fresh;
+    Collect(w, object(), fresh);
+    if (fresh != drawOrder_) {
+      std::fprintf(stderr, "Canvas: the tree changed without its revision moving on\n");
+      std::abort();
+    }
+  }
+  return drawOrder_;
 }
 
 std::vector<Canvas*> Canvas::RootCanvases(World& world) {
-  std::vector<Canvas*> out;
-  for (Canvas* c : world.FindObjectsOfType<Canvas>())
-    if (c->isRootCanvas() && !c->object().destroyed()) out.push_back(c);
+  // Asked several times a frame; the revision is never the same in two worlds.
+  thread_local std::uint64_t revision = 0;
+  thread_local std::vector<Canvas*> roots;
+  if (revision != world.hierarchyRevision()) {
+    roots.clear();
+    for (Canvas* c : world.FindObjectsOfType<Canvas>())
+      if (c->isRootCanvas() && !c->object().destroyed()) roots.push_back(c);
+    revision = world.hierarchyRevision();
+  }
+  // Sorted each time: the sorting order is a plain field.
+  std::vector<Canvas*> out = roots;
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder < b->sortingOrder;
   });

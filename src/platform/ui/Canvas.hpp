@@ -56,8 +56,9 @@ class Canvas : public Component {
   void PlaceOnScreen();
 
   // UI graphics under this canvas in drawing order, first drawn first: a parent before its
-  // children, siblings in order. Only active, enabled graphics are listed.
-  [[nodiscard]] std::vector<UIGraphic*> GraphicsInDrawOrder() const;
+  // children, siblings in order. Only active, enabled graphics are listed. Kept until the
+  // world's hierarchy revision moves on (checked builds walk the tree again to make sure).
+  [[nodiscard]] const std::vector<UIGraphic*>& GraphicsInDrawOrder() const;
 
   // Active root canvases in drawing order (sorting order, then creation order).
   [[nodiscard]] static std::vector<Canvas*> RootCanvases(World& world);
@@ -67,6 +68,8 @@ class Canvas : public Component {
   std::uint64_t laidOutRevision_ = 0;  // the world's layout revision after the last pass
   Vector2 laidOutSize_;
   std::vector<GridLayoutGroup*> grids_;  // under active objects at the last pass
+  mutable std::vector<UIGraphic*> drawOrder_;
+  mutable std::uint64_t drawOrderRevision_ = 0;  // the hierarchy revision drawOrder_ was made at
 };
 
 }  // namespace taman

@@ -32,7 +32,7 @@ UIGraphic* PointerRouter::GraphicAt(Vector2 screen) const {
     // One pass for the canvas (nothing to do when nothing changed), not a walk up from each
     // graphic tested.
     (*c)->UpdateLayout();
-    std::vector<UIGraphic*> graphics = (*c)->GraphicsInDrawOrder();
+    const std::vector<UIGraphic*>& graphics = (*c)->GraphicsInDrawOrder();
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
       if ((*g)->raycastTarget && (*g)->HitTestLaidOut(screen)) return *g;
   }
