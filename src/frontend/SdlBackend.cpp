@@ -211,6 +211,7 @@ void SdlBackend::ApplyScreenRequest(World& world) {
   const Screen& s = world.screen();
   if (s.revision() == seenRevision_) return;
   seenRevision_ = s.revision();
+  wait_.Sent();  // resizing reads some of the display's events
   const bool isFull = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
@@ -279,7 +280,7 @@ void SdlBackend::PollInput(World& world, double waitSeconds) {
   bool have = false;
   // Rounded up: waking a little early would make the caller spin for the rest of the frame.
   if (waitSeconds > 0)
-    have = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(waitSeconds * 1000))) == 1;
+    have = wait_.Wait(window_, e, static_cast<int>(std::ceil(waitSeconds * 1000)));
   else
     have = SDL_PollEvent(&e) == 1;
   hadEvents_ = have;
@@ -328,6 +329,7 @@ bool SdlBackend::Present(World& world) {
   if (forceRedraw_) scene_->Invalidate();
   scene_->Draw();
   forceRedraw_ = false;
+  wait_.Sent();
   if (!framebuffer_) {
     SDL_RenderPresent(renderer_);
     return true;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "frontend/FrameLoopWait.hpp"
 #include "frontend/InputMapper.hpp"
 #include "frontend/PlatformBackend.hpp"
 
@@ -66,6 +67,7 @@ class SdlBackend final : public PlatformBackend {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneRenderer> scene_;
   InputMapper input_;
+  EventWait wait_;
   std::uint64_t seenRevision_ = 0;
   int windowedWidth_ = 0, windowedHeight_ = 0;  // the window's size before going full screen
   bool vsync_ = false;
