@@ -240,12 +240,20 @@ void DrawList::Execute(SDL_Renderer* r, std::size_t first, std::size_t last) con
   for (std::size_t i = 0; i < first && i < last; ++i)
     if (commands_[i].kind == Command::Kind::Clip) clip = &commands_[i];
   SDL_RenderSetClipRect(r, clip && clip->rect.w > 0 ? &clip->rect : nullptr);
+  // With the software renderer, what a later opaque command paints over is not drawn.
+  hidden_.assign(last > first ? last - first : 0, 0);
+  if (shapes_) FindHidden(first, last, hidden_);
   for (std::size_t i = first; i < last; ++i) {
     const Command& c = commands_[i];
-    if (c.kind == Command::Kind::Clip)
+    if (c.kind == Command::Kind::Clip) {
       SDL_RenderSetClipRect(r, c.rect.w > 0 ? &c.rect : nullptr);
-    else
+    } else if (!hidden_[i - first]) {
       ExecuteOne(r, c);
+    } else if (c.kind == Command::Kind::Clear) {
+      // What a clear leaves set, the triangles after it draw with.
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, 255);
+    }
   }
   SDL_RenderSetClipRect(r, nullptr);
 }

@@ -85,6 +85,10 @@ class DrawList {
   // and this list, merged into a few. False when the whole target must be drawn again. Drawing
   // only `rects` then gives the same pixels as drawing the whole list.
   [[nodiscard]] bool Damage(const DrawList& before, std::vector<SDL_Rect>& rects) const;
+  // Marks the commands of [first, last) whose every pixel a later one of them paints over without
+  // looking at what is under it (their pixels would be overwritten anyway).
+  // With shapes in use Execute skips them.
+  void FindHidden(std::size_t first, std::size_t last, std::vector<char>& hidden) const;
   // Draws the commands that touch `area`, clipped to it.
   void ExecuteIn(SDL_Renderer* renderer, const SDL_Rect& area) const;
 
@@ -103,12 +107,16 @@ class DrawList {
   [[nodiscard]] bool ClipSensitive(std::size_t i) const noexcept;
   // Whether command i paints every pixel of `area` without looking at what is under it.
   [[nodiscard]] bool Covers(std::size_t i, const SDL_Rect& area) const noexcept;
+  // The rectangle command i paints without looking at what is under it, before any clip (empty
+  // when none is known).
+  [[nodiscard]] SDL_Rect OpaqueRect(std::size_t i) const noexcept;
 
   int width_ = 0, height_ = 0;
   bool snap_ = false;
   TextureShapes* shapes_ = nullptr;
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
+  mutable std::vector<char> hidden_;
 };
 
 }  // namespace taman

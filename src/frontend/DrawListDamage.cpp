@@ -2,6 +2,8 @@
 // screen differ between two lists, and drawing only what meets one of them.
 #include "frontend/DrawList.hpp"
 
+#include "frontend/DrawListShapes.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -180,6 +182,76 @@ bool DrawList::Covers(std::size_t i, const SDL_Rect& area) const noexcept {
   const SDL_Rect d{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), w, h};
   return c.dst.x == static_cast<float>(d.x) && c.dst.y == static_cast<float>(d.y) &&
          c.dst.w == static_cast<float>(w) && c.dst.h == static_cast<float>(h) && Inside(area, d);
+}
+
+SDL_Rect DrawList::OpaqueRect(std::size_t i) const noexcept {
+  const Command& c = commands_[i];
+  if (c.kind == Command::Kind::Clear) return c.rect;
+  if (c.kind != Command::Kind::Texture || c.angle != 0 || c.flip != SDL_FLIP_NONE ||
+      c.color.a < 255)
+    return {};
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  int w = 0, h = 0;
+  if (SDL_GetTextureBlendMode(c.texture, &mode) != 0 ||
+      SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0)
+    return {};
+  // Only a 1:1 copy in whole pixels is known to cover its rectangle exactly.
+  const SDL_Rect d{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), w, h};
+  if (c.dst.x != static_cast<float>(d.x) || c.dst.y != static_cast<float>(d.y) ||
+      c.dst.w != static_cast<float>(w) || c.dst.h != static_cast<float>(h))
+    return {};
+  if (mode == SDL_BLENDMODE_NONE) return d;
+  // A blend drawn by its shape copies (or fills) its core.
+  const TextureShapes::Shape* s =
+      shapes_ && mode == SDL_BLENDMODE_BLEND && c.content == 0 ? shapes_->Find(c.texture) : nullptr;
+  if (!s || s->core.w <= 0) return {};
+  return {d.x + s->core.x, d.y + s->core.y, s->core.w, s->core.h};
+}
+
+void DrawList::FindHidden(std::size_t first, std::size_t last, std::vector<char>& hidden) const {
+  last = std::min(last, commands_.size());
+  if (first >= last) return;
+  hidden.assign(last - first, 0);
+  const SDL_Rect screen{0, 0, width_, height_};
+  // The clip each command is drawn in (none: the screen).
+  std::vector<SDL_Rect> clips(last - first, screen);
+  SDL_Rect clip = screen;
+  for (std::size_t i = 0; i < last; ++i) {
+    const Command& c = commands_[i];
+    if (c.kind == Command::Kind::Clip) {
+      clip = screen;
+      if (c.rect.w > 0 && !SDL_IntersectRect(&c.rect, &screen, &clip)) clip = {0, 0, 0, 0};
+    }
+    if (i >= first) clips[i - first] = clip;
+  }
+  // From the last command back, the largest rectangles painted so far.
+  constexpr std::size_t kMostCovers = 16;
+  std::vector<SDL_Rect> covers;
+  for (std::size_t i = last; i-- > first;) {
+    const Command& c = commands_[i];
+    if (c.kind == Command::Kind::Clip) continue;
+    const SDL_Rect& in = clips[i - first];
+    SDL_Rect b = Bounds(i), reach{};
+    if (!SDL_IntersectRect(&b, &in, &reach)) {
+      hidden[i - first] = 1;  // draws nothing
+      continue;
+    }
+    if (std::any_of(covers.begin(), covers.end(),
+                    [&](const SDL_Rect& k) { return Inside(reach, k); })) {
+      hidden[i - first] = 1;
+      continue;
+    }
+    SDL_Rect o = OpaqueRect(i), cover{};
+    if (o.w <= 0 || !SDL_IntersectRect(&o, &in, &cover)) continue;
+    if (covers.size() < kMostCovers) {
+      covers.push_back(cover);
+      continue;
+    }
+    auto least =
+        std::min_element(covers.begin(), covers.end(),
+                         [](const SDL_Rect& a, const SDL_Rect& b) { return Area(a) < Area(b); });
+    if (Area(*least) < Area(cover)) *least = cover;
+  }
 }
 
 void DrawList::ExecuteIn(SDL_Renderer* r, const SDL_Rect& area) const {

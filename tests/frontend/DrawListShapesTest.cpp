@@ -195,6 +195,57 @@ TEST(TextureShapes, ACopyDrawnByItsShapeGivesSdlsPixels) {
     }
 }
 
+// What a later command paints over without looking under it (a clear, an opaque copy, a
+// shaped blend's core, within the clip it is drawn in) is not drawn, with the same pixels.
+TEST(TextureShapes, WhatALaterOpaqueCommandPaintsOverIsNotDrawn) {
+  PanelTarget t(SDL_PIXELFORMAT_ARGB8888, true);
+  ASSERT_NE(t.texture, nullptr);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, 0xff804020u);
+  SDL_Texture* opaque = SDL_CreateTextureFromSurface(t.renderer, s);
+  SDL_FreeSurface(s);
+  ASSERT_NE(opaque, nullptr);
+  SDL_SetTextureBlendMode(opaque, SDL_BLENDMODE_NONE);
+  TextureShapes shapes(t.renderer);
+  const auto rect = [](float x, float y, float w, float h) {
+    return Quad{{x, y}, {x + w, y}, {x, y + h}};
+  };
+  const SDL_Rect clip{0, 0, 60, 120};
+  DrawList list;
+  list.SnapToPixels(true);
+  list.Reset(PanelTarget::kW, PanelTarget::kH);
+  list.Clear({0, 0, PanelTarget::kW, PanelTarget::kH},
+             {0.2f, 0.3f, 0.4f, 1});                                  // 0: no one covers all
+  list.Texture(opaque, rect(30, 30, 40, 30), Color::White());         // 1: the core
+  list.Texture(opaque, rect(12, 8, 40, 30), Color::White());          // 2: cut by the panel
+  list.Texture(opaque, rect(75, 20, 40, 30), {1, 1, 1, 0.5f});        // 3: faded, not
+  list.Texture(t.texture, rect(10, 6, 110, 80), {0.5f, 0.8f, 1, 1});  // 4: core 19..100 x 12..73
+  list.Fill(rect(100, 90, 20, 20), {1, 1, 1, 1});                     // 5: under the copy
+  list.Clip(&clip);
+  list.Texture(opaque, rect(90, 85, 40, 30), Color::White());  // 7: cut to nothing by its clip
+  list.Clip(nullptr);
+  list.Texture(opaque, rect(95, 85, 40, 30), Color::White());  // 9
+  list.Fill(rect(0, 110, 20, 10), {1, 1, 1, 0.5f});            // 10: see-through, under none
+  const std::vector<Uint32> bySdl = t.Draw(list);
+  list.UseShapes(&shapes);
+  list.LearnShapes();
+  shapes.EndFrame();
+  list.LearnShapes();
+  std::vector<char> hidden;
+  list.FindHidden(0, list.commands().size(), hidden);
+  const std::vector<char> expected = {0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0};
+  EXPECT_EQ(hidden, expected);
+  // Only the part before the panel: nothing in it lies under a later one of it.
+  list.FindHidden(0, 4, hidden);
+  EXPECT_EQ(hidden, std::vector<char>(4, 0));
+  const std::vector<Uint32> byShape = t.Draw(list);
+  int differ = 0;
+  for (std::size_t i = 0; i < bySdl.size(); ++i) differ += bySdl[i] != byShape[i];
+  EXPECT_EQ(differ, 0);
+  SDL_DestroyTexture(opaque);
+}
+
 TEST(TextureShapes, ATextureMadeWhereAnotherWasIsMeasuredAgain) {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
