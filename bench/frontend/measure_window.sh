@@ -7,8 +7,9 @@
 # one Xvfb; IDLE_SECONDS sets how long): home, the letter game, a colouring page and the bare
 # window. Also the start-up of
 # `taman --headless` to its first drawn frame (and exit) and its peak memory.
-# With TAMAN_BEFORE set to another binary (an older build), its start-up to home and idle CPU are
-# measured in the same run, beside the others. Every program gets its own data and cache folders.
+# With TAMAN_BEFORE set to another binary (an older build), its start-up (home and the preloader)
+# and idle CPU are measured in the same run, beside the others. Every program gets its own data
+# and cache folders.
 #   bash bench/frontend/measure_window.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build}
@@ -102,6 +103,7 @@ if before:
     programs.update({
         "before: --scene home, warm": ([before, "--scene", "home"], False),
         "before: --scene home, cold": ([before, "--scene", "home"], True),
+        "before: preloader first": ([before], False),
     })
 folders = {name: f"start-{i}" for i, name in enumerate(programs)}
 for name, (cmd, cold) in programs.items():
