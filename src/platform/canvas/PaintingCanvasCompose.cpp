@@ -107,7 +107,8 @@ void PaintingCanvas::ComposeRows(Rgba* out, std::size_t stride, const PixelImage
   }
   const int across = (paint.width() + PageLayer::kTile - 1) / PageLayer::kTile;
   for (int y = r.y; y < r.bottom(); ++y) {
-    Rgba* o = out + std::size_t(y - r.y) * stride - r.x;  // o[x] is page pixel (x, y)
+    Rgba* o = out + std::size_t(y - r.y) * stride;  // o[0] is page pixel (r.x, y)
+    const int ox = r.x;
     const LayerRow g(guide, y, gr), l(outline, y, lr);
     // Pixels [from, to) of the row, their paint `p` (p[0] is pixel `from`).
     const auto run = [&](int from, int to, const Rgba* p) {
@@ -118,7 +119,7 @@ void PaintingCanvas::ComposeRows(Rgba* out, std::size_t stride, const PixelImage
         while (e + 8 <= to && Eight(p + (e - from)).Opaque() && l.ClearEight(e)) e += 8;
         while (e < to && p[e - from].a == 255 && l.alpha(e) == 0) ++e;
         if (e > x) {
-          std::memcpy(static_cast<void*>(o + x), p + (x - from),
+          std::memcpy(static_cast<void*>(o + (x - ox)), p + (x - from),
                       sizeof(Rgba) * static_cast<std::size_t>(e - x));
           x = e;
           continue;
@@ -127,7 +128,7 @@ void PaintingCanvas::ComposeRows(Rgba* out, std::size_t stride, const PixelImage
           e += 8;
         while (e < to && p[e - from].a == 0 && l.alpha(e) == 0 && g.alpha(e) == 0) ++e;
         if (e > x) {
-          FillPixels(o + x, std::size_t(e - x), bare);
+          FillPixels(o + (x - ox), std::size_t(e - x), bare);
           x = e;
           continue;
         }
@@ -136,13 +137,14 @@ void PaintingCanvas::ComposeRows(Rgba* out, std::size_t stride, const PixelImage
           while (e + 8 <= to && l.SolidEight(e)) e += 8;
           while (e < to && l.coverage[e] == 255) ++e;
           if (e > x) {
-            FillPixels(o + x, std::size_t(e - x), l.colour);
+            FillPixels(o + (x - ox), std::size_t(e - x), l.colour);
             x = e;
             continue;
           }
         }
         const Rgba gp = g.any() ? g.at(x) : Rgba{}, lp = l.any() ? l.at(x) : Rgba{};
-        o[x] = ComposePixel(paper, g.any() ? &gp : nullptr, p[x - from], l.any() ? &lp : nullptr);
+        o[x - ox] =
+            ComposePixel(paper, g.any() ? &gp : nullptr, p[x - from], l.any() ? &lp : nullptr);
         ++x;
       }
     };
@@ -169,7 +171,7 @@ void PaintingCanvas::ComposeRows(Rgba* out, std::size_t stride, const PixelImage
       if (k == 0)
         run(x, end, paint.row(y) + x);
       else if (k == 2)
-        FillPixels(o + x, std::size_t(end - x), bare);
+        FillPixels(o + (x - ox), std::size_t(end - x), bare);
       else
         run(x, end, kNothing);
       x = end;
