@@ -176,6 +176,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component, bool deferA
   component->object_ = this;
   Component& c = *component;
   components_.push_back(std::move(component));
+  world_->TouchHierarchy();  // listed by tree walks even before it is awake
   if (!deferAwake) world_->RegisterComponent(c);
   return c;
 }
