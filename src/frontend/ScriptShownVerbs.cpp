@@ -95,18 +95,20 @@ bool ScriptVerbRuns::ExpectCount(R& r, const C& c) {
          r.Fail(c, std::to_string(c.count) + " of " + Quote(path), std::to_string(found));
 }
 
-bool ScriptVerbRuns::ExpectText(R& r, const C& c) {
-  SceneObject* o = r.FindIncludingInactive(std::string(c.object));
-  const std::string* shown = nullptr;
+const std::string* ScriptVerbRuns::ShownText(R& r, std::string_view path, std::string* why) {
+  SceneObject* o = r.FindIncludingInactive(std::string(path));
   if (o) {
-    if (auto* t = o->GetComponent<Text>())
-      shown = &t->text;
-    else if (auto* wt = o->GetComponent<WorldText>())
-      shown = &wt->text;
+    if (auto* t = o->GetComponent<Text>()) return &t->text;
+    if (auto* wt = o->GetComponent<WorldText>()) return &wt->text;
   }
-  if (!shown)
-    return r.Fail(c, "a text on " + Quote(c.object),
-                  o ? "no Text or WorldText on it" : "no object of that name");
+  if (why) *why = o ? "no Text or WorldText on it" : "no object of that name";
+  return nullptr;
+}
+
+bool ScriptVerbRuns::ExpectText(R& r, const C& c) {
+  std::string why;
+  const std::string* shown = ShownText(r, c.object, &why);
+  if (!shown) return r.Fail(c, "a text on " + Quote(c.object), why);
   return *shown == c.text || r.Fail(c, "text " + Quote(c.text), Quote(*shown));
 }
 

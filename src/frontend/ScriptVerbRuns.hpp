@@ -41,6 +41,7 @@ struct ScriptVerbRuns {
   static bool WaitForScene(R& r, const C& c);
   static bool IsActive(R& r, std::string_view path);
   static bool WaitForActive(R& r, const C& c);
+  static bool WaitForText(R& r, const C& c);
   static bool ExpectQuit(R& r, const C& c);
   static bool ExpectRunning(R& r, const C& c);
   static bool ExpectLog(R& r, const C& c);
@@ -53,6 +54,7 @@ struct ScriptVerbRuns {
   static bool ExpectActive(R& r, const C& c);
   static bool ExpectAbsent(R& r, const C& c);
   static bool ExpectCount(R& r, const C& c);
+  static const std::string* ShownText(R& r, std::string_view path, std::string* why);
   static bool ExpectText(R& r, const C& c);
   static bool ReadTransform(R& r, const SceneObject& o, std::string_view field, FieldReading& out);
   static bool ExpectField(R& r, const C& c);

@@ -33,6 +33,8 @@ std::span<const ScriptVerb> ScriptVerbs() {
        "frames until the scene is on (its objects start next frame)", V::WaitForScene},
       {"wait-for active", "OBJECT true|false SECONDS", "frames until the object is shown or hidden",
        V::WaitForActive},
+      {"wait-for text", "OBJECT \"TEXT\" SECONDS", "frames until a Text or WorldText shows TEXT",
+       V::WaitForText},
       {"expect scene", "NAME", "the scene on now", V::ExpectScene},
       {"expect active", "OBJECT true|false", "an object shown or hidden (a missing one fails)",
        V::ExpectActive},

@@ -61,6 +61,17 @@ bool ScriptVerbRuns::WaitForActive(R& r, const C& c) {
                     : "no object of that name");
 }
 
+bool ScriptVerbRuns::WaitForText(R& r, const C& c) {
+  const auto shows = [&] {
+    const std::string* shown = ShownText(r, c.object, nullptr);
+    return shown && *shown == c.text;
+  };
+  if (r.FramesUntil(c.seconds, shows)) return true;
+  std::string why;
+  const std::string* shown = ShownText(r, c.object, &why);
+  return r.Fail(c, "text " + Quote(c.text) + Within(c), shown ? Quote(*shown) : why);
+}
+
 bool ScriptVerbRuns::ExpectQuit(R& r, const C& c) {
   if (r.FramesUntil(c.seconds, [&] { return r.world().quitRequested(); })) {
     r.quitSeen_ = true;

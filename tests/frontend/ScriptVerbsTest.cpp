@@ -14,6 +14,7 @@
 #include "platform/PreferenceStore.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/World.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace taman {
 namespace {
@@ -42,6 +43,20 @@ class SayAfter : public Component {
  private:
   bool said_ = false;
 };
+
+// Shows "Lewat" on its object's text a second into the scene.
+class TextAfter : public Component {
+ public:
+  void Update() override {
+    if (world().time().time >= 1) object().GetComponent<Text>()->text = "Lewat";
+  }
+};
+
+void ShowLate(World& w) {
+  SceneObject& o = w.CreateObject("Late");
+  o.AddComponent<Text>().text = "Awal";
+  o.AddComponent<TextAfter>();
+}
 
 // Stores "Saved" when its object goes: what an orderly end runs and a kill does not.
 class SaveOnDestroy : public Component {
@@ -173,6 +188,12 @@ TEST(ScriptVerbs, EachVerbPassesWhenItHoldsAndFailsWhenItDoesNot) {
        "expected scene gallery within 0.2 seconds, found scene verbs", 1},
       {"gallery", "tap \"Press Me\"\nwait-for active Badge true 0.1\n", nullptr},
       {"gallery", "wait-for active Badge true 0.3\n", "it stayed inactive", 1},
+      {"gallery", "wait-for text Late \"Lewat\" 2\nexpect running 0.1\n", nullptr, 0,
+       [](World& w) { ShowLate(w); }},
+      {"gallery", "wait-for text Late \"Lewat\" 0.5\n",
+       "expected text \"Lewat\" within 0.5 seconds, found \"Awal\"", 1,
+       [](World& w) { ShowLate(w); }},
+      {"gallery", "wait-for text Nobody \"x\" 0.1\n", "no object of that name", 1},
       // What is shown.
       {"gallery", "expect active Panel true\n", nullptr},
       {"gallery", "expect active Nobody false\n", "no object of that name", 1},
@@ -358,8 +379,8 @@ TEST(ScriptVerbs, TheParserRefusesBadArgumentsOfTheNewVerbs) {
       {"expect image a.png 300", "WIDTHxHEIGHT"},
       {"expect playing a.wav at Ball", "CLIP [on OBJECT]"},
       {"wait-for log \"x\"", "\"LINE\" SECONDS"},
-      {"wait-for sound x 1", "unknown 'wait-for' 'sound' (log, scene or active)"},
-      {"wait-for", "'wait-for' needs log, scene or active"},
+      {"wait-for sound x 1", "unknown 'wait-for' 'sound' (log, scene, active or text)"},
+      {"wait-for", "'wait-for' needs log, scene, active or text"},
       {"set pref Stars", "KEY VALUE"},
       {"size 0x10", "WIDTHxHEIGHT"},
       {"restart now", "nothing"},
