@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,17 +98,21 @@ StartRasters::~StartRasters() {
   if (g_active == this) g_active = nullptr;
 }
 
-bool StartRasters::Read() {
+bool StartRasters::Read() { return MapFile(file_, sources_, data_, found_, named_, rejected_); }
+
+bool StartRasters::MapFile(const fs::path& file, const std::vector<fs::path>& sources,
+                           Mapping& data, std::map<std::uint64_t, Raster>& found,
+                           std::vector<std::string>& namedSources, std::string& rejected) {
   std::error_code ec;
-  const auto size = fs::file_size(file_, ec);
+  const auto size = fs::file_size(file, ec);
   if (ec) return false;  // no file yet: nothing to say
-  const auto reject = [this](const char* why) {
-    rejected_ = why;
+  const auto reject = [&rejected](const char* why) {
+    rejected = why;
     return false;
   };
   // Header, one source and the closing hash at the least; a huge file is no file of ours.
   if (size < 6 * 8 || size % 8 != 0 || size > (std::uint64_t{1} << 30)) return reject("wrong size");
-  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return reject("unreadable");
   struct stat st {};
   void* p = ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == size
@@ -115,11 +120,11 @@ bool StartRasters::Read() {
                 : MAP_FAILED;
   ::close(fd);
   if (p == MAP_FAILED) return reject("unreadable");
-  data_.words = static_cast<const std::uint64_t*>(p);
-  data_.size = size / 8;
-  const std::uint64_t words = data_.size;
-  if (Hash(data_.words, (words - 1) * 8) != data_.words[words - 1]) return reject("damaged");
-  Reader r{data_.words, data_.words + words - 1};
+  data.words = static_cast<const std::uint64_t*>(p);
+  data.size = size / 8;
+  const std::uint64_t words = data.size;
+  if (Hash(data.words, (words - 1) * 8) != data.words[words - 1]) return reject("damaged");
+  Reader r{data.words, data.words + words - 1};
   if (r.Next() != kMagic) return reject("foreign");
   const std::uint64_t sourceCount = r.Next();
   const std::uint64_t entryCount = r.Next();
@@ -138,14 +143,14 @@ bool StartRasters::Read() {
     named.push_back(std::move(path));
   }
   // Made by this binary with these fonts, as they are now.
-  for (const fs::path& s : sources_) {
+  for (const fs::path& s : sources) {
     bool found = false;
     for (const std::string& n : named) found = found || n == s.string();
     if (!found) return reject("stale");
   }
   // Rasters carried over into the next file still depend on them (librsvg among them, which
   // a start that rasterises nothing never loads).
-  named_ = std::move(named);
+  namedSources = std::move(named);
   for (std::uint64_t i = 0; i < entryCount; ++i) {
     const std::uint64_t key = r.Next();
     const std::uint64_t w = r.Next(), h = r.Next();
@@ -153,8 +158,8 @@ bool StartRasters::Read() {
     if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return reject("foreign");
     const std::uint64_t* pixels = r.Skip(Words(w * h * 4));
     if (!r.ok) return reject("truncated");
-    found_[key] = {static_cast<int>(w), static_cast<int>(h),
-                   reinterpret_cast<const std::uint32_t*>(pixels)};
+    found[key] = {static_cast<int>(w), static_cast<int>(h),
+                  reinterpret_cast<const std::uint32_t*>(pixels)};
   }
   if (r.at != r.end) return reject("foreign");
   return true;
@@ -175,8 +180,10 @@ bool StartRasters::Find(std::uint64_t key, Raster& raster) {
 void StartRasters::Keep(std::uint64_t key, const SDL_Surface* surface) {
   if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   std::lock_guard<std::mutex> lock(use_);
-  if (finished_) return;
+  // A key stands for its pixels: one kept already stays (a file being written may read it).
+  if (finished_ || used_.count(key)) return;
   ++missed_;
+  ++unwritten_;
   Kept k{surface->w, surface->h, {}};
   k.pixels.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
   for (int y = 0; y < surface->h; ++y)
@@ -185,7 +192,7 @@ void StartRasters::Keep(std::uint64_t key, const SDL_Surface* surface) {
                     static_cast<std::ptrdiff_t>(y) * surface->pitch,
                 static_cast<std::size_t>(surface->w) * 4);
   usedBytes_ += k.pixels.size() * 4;
-  used_[key] = std::move(k);
+  used_.emplace(key, std::move(k));
 }
 
 std::size_t StartRasters::missed() const {
@@ -208,7 +215,39 @@ void StartRasters::FrameDrawn() {
   }
   // What this frame found is in its textures now.
   data_.Release();
-  if (now - firstFrame_ >= openFor_ || usedBytes_ >= kOpenBytes) FinishLocked();
+  TakeWrittenLocked();
+  if (now - firstFrame_ >= openFor_ || usedBytes_ >= kOpenBytes) {
+    FinishLocked();
+  } else if (unwritten_ > 0 && !writer_.joinable() &&
+             now - firstFrame_ >= std::chrono::milliseconds(kWriteDelayMs)) {
+    // What the first frames made is written a moment after them, not held until the store
+    // finishes; the file written is then read from, and the copies let go.
+    unwritten_ = 0;
+    writer_ = std::thread([this, snapshot = SnapshotLocked()] {
+      Write(file_, snapshot.first, snapshot.second);
+      Written next;
+      std::string why;
+      next.ok = MapFile(file_, {}, next.data, next.found, next.named, why);
+      std::lock_guard<std::mutex> done(use_);
+      written_ = std::move(next);
+      writtenReady_ = true;
+    });
+  }
+}
+
+void StartRasters::TakeWrittenLocked() {
+  if (!writtenReady_) return;
+  writer_.join();
+  writtenReady_ = false;
+  if (!written_.ok) return;
+  data_ = std::move(written_.data);
+  found_ = std::move(written_.found);
+  named_ = std::move(written_.named);
+  written_ = Written();
+  for (auto& [key, k] : used_)
+    if (!k.pixels.empty() && found_.count(key)) std::vector<std::uint32_t>().swap(k.pixels);
+  data_.Release();
+  malloc_trim(0);
 }
 
 void StartRasters::Finish() {
@@ -219,24 +258,61 @@ void StartRasters::Finish() {
 void StartRasters::FinishLocked() {
   if (finished_) return;
   finished_ = true;
-  if (missed_ > 0 && !used_.empty()) {
-    std::vector<fs::path> sources = sources_;
-    for (const std::string& n : named_)
-      if (std::find(sources.begin(), sources.end(), fs::path(n)) == sources.end())
-        sources.emplace_back(n);
-    writer_ = std::thread([this, sources = std::move(sources), kept = std::move(used_),
+  if (writer_.joinable()) {
+    use_.unlock();  // the writer takes the lock as it ends
+    writer_.join();
+    use_.lock();
+  }
+  TakeWrittenLocked();
+  if (unwritten_ > 0 && !used_.empty()) {
+    // The pixels the snapshot points at go with it.
+    writer_ = std::thread([this, snapshot = SnapshotLocked(), kept = std::move(used_),
                            data = std::move(data_), found = std::move(found_)]() mutable {
       {
         std::unique_lock<std::mutex> lock(mutex_);
         wake_.wait_for(lock, std::chrono::milliseconds(kWriteDelayMs), [this] { return closing_; });
       }
-      Write(file_, std::move(sources), std::move(kept), std::move(data), std::move(found));
+      Write(file_, snapshot.first, snapshot.second);
+      kept.clear();
+      found.clear();
+      data = Mapping();
+      malloc_trim(0);
     });
   }
   used_.clear();
   found_.clear();
   named_.clear();
   data_ = Mapping();
+}
+
+std::pair<std::vector<std::string>, std::vector<StartRasters::Entry>> StartRasters::SnapshotLocked()
+    const {
+  std::vector<std::string> paths;
+  for (const fs::path& p : sources_) paths.push_back(p.string());
+  for (const std::string& n : named_)
+    if (std::find(paths.begin(), paths.end(), n) == paths.end()) paths.push_back(n);
+  // What this start used, then the rasters of other starts (another scene, another window
+  // size) while the file is small, so starts that take turns do not throw each other's away.
+  std::vector<Entry> entries;
+  std::size_t bytes = 0;
+  const auto add = [&](std::uint64_t key, int width, int height, const std::uint32_t* pixels) {
+    entries.push_back({key, width, height, pixels});
+    bytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  };
+  for (const auto& [key, k] : used_) {
+    if (!k.pixels.empty()) {
+      add(key, k.width, k.height, k.pixels.data());
+    } else if (const auto it = found_.find(key); it != found_.end()) {
+      add(key, k.width, k.height, it->second.pixels);
+    }
+  }
+  for (const auto& [key, r] : found_) {
+    const std::size_t size =
+        static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4;
+    if (used_.count(key) || bytes + size > kFileBytes) continue;
+    add(key, r.width, r.height, r.pixels);
+  }
+  return {std::move(paths), std::move(entries)};
 }
 
 }  // namespace taman

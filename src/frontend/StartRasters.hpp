@@ -94,11 +94,30 @@ class StartRasters {
     const std::uint64_t* words = nullptr;
     std::size_t size = 0;  // in words
   };
+  // A raster to write: its pixels are those kept or those of the file mapped.
+  struct Entry {
+    std::uint64_t key;
+    int width, height;
+    const std::uint32_t* pixels;
+  };
+  // A file written, mapped again by the writer.
+  struct Written {
+    bool ok = false;
+    Mapping data;
+    std::map<std::uint64_t, Raster> found;
+    std::vector<std::string> named;
+  };
   bool Read();
+  static bool MapFile(const std::filesystem::path& file,
+                      const std::vector<std::filesystem::path>& sources, Mapping& data,
+                      std::map<std::uint64_t, Raster>& found,
+                      std::vector<std::string>& namedSources, std::string& rejected);
   void FinishLocked();
-  static void Write(const std::filesystem::path& file, std::vector<std::filesystem::path> sources,
-                    std::map<std::uint64_t, Kept> kept, Mapping data,
-                    std::map<std::uint64_t, Raster> found);
+  void TakeWrittenLocked();
+  // The sources and rasters a file written now holds.
+  [[nodiscard]] std::pair<std::vector<std::string>, std::vector<Entry>> SnapshotLocked() const;
+  static void Write(const std::filesystem::path& file, std::vector<std::string> paths,
+                    const std::vector<Entry>& entries);
 
   std::filesystem::path file_;
   std::vector<std::filesystem::path> sources_;
@@ -115,6 +134,9 @@ class StartRasters {
   std::chrono::steady_clock::time_point firstFrame_;
   std::string rejected_;
   std::size_t missed_ = 0;
+  std::size_t unwritten_ = 0;  // rasters made since the file was last written
+  Written written_;
+  bool writtenReady_ = false;
   mutable std::mutex use_;  // everything above
   std::thread writer_;
   std::mutex mutex_;

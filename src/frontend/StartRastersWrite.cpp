@@ -63,14 +63,11 @@ void StartRasters::Mapping::Release() noexcept {
   if (words) ::madvise(const_cast<std::uint64_t*>(words), size * 8, MADV_DONTNEED);
 }
 
-void StartRasters::Write(const fs::path& file, std::vector<fs::path> sources,
-                         std::map<std::uint64_t, Kept> kept, Mapping data,
-                         std::map<std::uint64_t, Raster> found) {
+void StartRasters::Write(const fs::path& file, std::vector<std::string> paths,
+                         const std::vector<Entry>& entries) {
   // Every library loaded by now (a load of librsvg begun is waited for, none is begun): a new
   // version of any of them may draw other pixels.
   RsvgLibrary::Wait();
-  std::vector<std::string> paths;
-  for (const fs::path& s : sources) paths.push_back(s.string());
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void* out) {
         if (info->dlpi_name && info->dlpi_name[0] == '/')
@@ -88,34 +85,8 @@ void StartRasters::Write(const fs::path& file, std::vector<fs::path> sources,
     named.push_back(s);
     words += 3 + Words(p.size());
   }
-  // What this start used, then the rasters of other starts (another scene, another window
-  // size) while the file is small, so starts that take turns do not throw each other's away.
-  struct Entry {
-    std::uint64_t key;
-    int width, height;
-    const std::uint32_t* pixels;
-  };
-  std::vector<Entry> entries;
-  std::size_t bytes = 0;
-  const auto add = [&](std::uint64_t key, int width, int height, const std::uint32_t* pixels) {
-    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    entries.push_back({key, width, height, pixels});
-    bytes += size;
-    words += 3 + Words(size);
-  };
-  for (const auto& [key, k] : kept) {
-    if (!k.pixels.empty()) {
-      add(key, k.width, k.height, k.pixels.data());
-    } else if (const auto it = found.find(key); it != found.end()) {
-      add(key, k.width, k.height, it->second.pixels);
-    }
-  }
-  for (const auto& [key, r] : found) {
-    const std::size_t size =
-        static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4;
-    if (kept.count(key) || bytes + size > kFileBytes) continue;
-    add(key, r.width, r.height, r.pixels);
-  }
+  for (const Entry& e : entries)
+    words += 3 + Words(static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4);
   // Written beside and renamed over, so a reader never sees half a file; named for this
   // process, so two starts at once never write into one file. Streamed: no copy of the whole.
   std::error_code ec;
@@ -148,13 +119,6 @@ void StartRasters::Write(const fs::path& file, std::vector<fs::path> sources,
     fs::rename(temp, file, ec);
     if (ec) fs::remove(temp, ec);
   }
-  // The copies kept while the first frames were drawn were many small blocks, which the heap
-  // would otherwise hold on to.
-  entries.clear();
-  kept.clear();
-  found.clear();
-  data = Mapping();
-  malloc_trim(0);
 }
 
 }  // namespace taman

@@ -280,6 +280,42 @@ TEST(StartRasters, KeepsWhatTheFirstSecondsDrawWithinItsTimeAndBound) {
   EXPECT_FALSE(brief.Find(12, r));
 }
 
+// What the first frames made is written a moment after them while the store stays open, and
+// found from the file written from then on; what comes later is added when the store finishes.
+TEST(StartRasters, WritesTheFirstFramesSoonAndTheRestWhenItFinishes) {
+  Scratch scratch("soon");
+  {
+    StartRasters store(scratch.file, {scratch.source}, std::chrono::hours(1));
+    KeepFilled(store, 30, 8, 8, 0xff102030u);
+    store.FrameDrawn();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(scratch.file) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      store.FrameDrawn();
+    }
+    ASSERT_TRUE(fs::exists(scratch.file)) << "written while open";
+    {
+      StartRasters reader(scratch.file, {scratch.source});
+      ASSERT_TRUE(reader.loaded()) << reader.rejected();
+      EXPECT_EQ(reader.loadedCount(), 1u);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    store.FrameDrawn();  // takes the file written
+    StartRasters::Raster r;
+    ASSERT_TRUE(store.Find(30, r));
+    EXPECT_EQ(r.pixels[63], 0xff102030u) << "from the file written";
+    EXPECT_TRUE(store.open());
+    KeepFilled(store, 31, 2, 2, 0xff405060u);
+  }
+  StartRasters next(scratch.file, {scratch.source});
+  ASSERT_TRUE(next.loaded()) << next.rejected();
+  StartRasters::Raster r;
+  ASSERT_TRUE(next.Find(30, r));
+  EXPECT_EQ(r.pixels[0], 0xff102030u);
+  ASSERT_TRUE(next.Find(31, r));
+  EXPECT_EQ(r.pixels[3], 0xff405060u);
+}
+
 TEST(RsvgLibrary, ALoadBegunOnAThreadIsSharedByEveryCaller) {
   RsvgLibrary::Preload();
   std::vector<const RsvgApi*> seen(4);
