@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/canvas/PageLayer.hpp"
 #include "platform/canvas/PaintingCanvas.hpp"
 
 namespace taman {
@@ -123,22 +124,44 @@ void PageScaler::Draw(const PaintingCanvas& canvas, IntRect area, std::uint32_t*
   }
   const int* ix = x_.index.data();
   const std::uint8_t* fx = x_.frac.data();
+  // The shown columns in runs by the page tile column both their samples fall in (-1: two).
+  constexpr int kTile = PageLayer::kTile;
+  spans_.clear();
+  for (int dx = area.x; dx < area.right(); ++dx) {
+    const int t = ix[dx] / kTile == x_.Second(dx) / kTile ? ix[dx] / kTile : -1;
+    if (spans_.empty() || spans_.back().tile != t)
+      spans_.push_back({t, dx, dx + 1});
+    else
+      spans_.back().to = dx + 1;
+  }
+  const Rgba paper = canvas.paperColor();
+  const std::uint32_t paperWord = Argb(Rgba{paper.r, paper.g, paper.b, 255}.word());
   for (int dy = area.y; dy < area.bottom(); ++dy) {
     const unsigned fy = y_.frac[std::size_t(dy)];
-    const int a = Row(canvas, y_.index[std::size_t(dy)], -1);
-    const int b = fy ? Row(canvas, y_.Second(dy), a) : a;
+    const int top = y_.index[std::size_t(dy)], bottom = fy ? y_.Second(dy) : top;
+    const int a = Row(canvas, top, -1);
+    const int b = fy ? Row(canvas, bottom, a) : a;
     const Rgba* r0 = rows_[a].data();
     const Rgba* r1 = rows_[b].data();
-    std::uint32_t* o = out + std::size_t(dy - area.y) * stride;
-    for (int dx = area.x, right = area.right(); dx < right; ++dx, ++o) {
-      const int sx = ix[dx] - x0_;
-      const unsigned f = fx[dx];
-      const int s2 = f ? sx + 1 : sx;
-      const std::uint32_t p00 = r0[sx].word(), p01 = r0[s2].word(), p10 = r1[sx].word(),
-                          p11 = r1[s2].word();
-      // Most samples fall where the page is one colour.
-      *o = ((p00 ^ p01) | (p00 ^ p10) | (p00 ^ p11)) == 0 ? Argb(p00)
-                                                          : Sample(p00, p01, p10, p11, f, fy);
+    std::uint32_t* o = out + std::size_t(dy - area.y) * stride;  // shown pixel area.x
+    for (const Span& span : spans_) {
+      // Samples all on bare paper are paper.
+      if (span.tile >= 0 && canvas.TileBare(span.tile, top / kTile) &&
+          canvas.TileBare(span.tile, bottom / kTile)) {
+        std::fill(o + (span.from - area.x), o + (span.to - area.x), paperWord);
+        continue;
+      }
+      for (int dx = span.from; dx < span.to; ++dx) {
+        const int sx = ix[dx] - x0_;
+        const unsigned f = fx[dx];
+        const int s2 = f ? sx + 1 : sx;
+        const std::uint32_t p00 = r0[sx].word(), p01 = r0[s2].word(), p10 = r1[sx].word(),
+                            p11 = r1[s2].word();
+        // Most samples fall where the page is one colour.
+        o[dx - area.x] = ((p00 ^ p01) | (p00 ^ p10) | (p00 ^ p11)) == 0
+                             ? Argb(p00)
+                             : Sample(p00, p01, p10, p11, f, fy);
+      }
     }
   }
 }

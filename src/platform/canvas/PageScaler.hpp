@@ -52,6 +52,10 @@ class PageScaler {
   std::vector<Rgba> rows_[2];
   int rowY_[2] = {-1, -1};
   int x0_ = 0, x1_ = 0;  // the page columns the draw's rows hold
+  struct Span {
+    int tile, from, to;
+  };
+  std::vector<Span> spans_;
 };
 
 }  // namespace taman

@@ -80,6 +80,12 @@ void PaintingCanvas::ResetPainted(bool all) {
   painted_.assign(std::size_t(across) * std::size_t(down), all ? 1 : 0);
 }
 
+bool PaintingCanvas::TileBare(int tx, int ty) const noexcept {
+  const int across = (width() + PageLayer::kTile - 1) / PageLayer::kTile;
+  return !painted_[std::size_t(ty) * std::size_t(across) + std::size_t(tx)] &&
+         !(outline_ && outline_->TileDrawn(tx, ty)) && !(guide_ && guide_->TileDrawn(tx, ty));
+}
+
 void PaintingCanvas::PaintChanged(IntRect r) {
   unjournalled_.Add(r);
   const IntRect in = r.Intersected(paint_->bounds());

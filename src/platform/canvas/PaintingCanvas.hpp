@@ -74,6 +74,8 @@ class PaintingCanvas {
   }
   [[nodiscard]] const std::shared_ptr<const PageLayer>& guide() const noexcept { return guide_; }
   [[nodiscard]] Rgba paperColor() const noexcept { return paper_; }
+  // Whether PageLayer::kTile tile (tx, ty) is bare paper: never painted, and no layer draws in it.
+  [[nodiscard]] bool TileBare(int tx, int ty) const noexcept;
   // Outline coverage at a pixel (0 without an outline).
   [[nodiscard]] std::uint8_t OutlineAt(int x, int y) const noexcept {
     return outline_ ? outline_->coverageRow(y)[x] : 0;
