@@ -120,13 +120,15 @@ TEST(PageScaler, ShowsWhatSdlsLinearStretchOfTheWholePageShows) {
     EXPECT_LE(gap, 2) << off << " pixels differ";
     EXPECT_LE(off, ours.size() / 100);
     // Shown at its own size, every pixel is the page's.
-    if (c.pageW == c.shownW && c.pageH == c.shownH) EXPECT_EQ(gap, 0);
+    if (c.pageW == c.shownW && c.pageH == c.shownH) {
+      EXPECT_EQ(gap, 0);
+    }
   }
 }
 
 TEST(PageScaler, ChangesDrawnOverTheirAreaEqualAWholeDrawing) {
   const int w = 301, h = 401;
-  for (const auto [shownW, shownH] : {std::pair{117, 155}, {301, 401}, {500, 700}}) {
+  for (const auto& [shownW, shownH] : {std::pair{117, 155}, {301, 401}, {500, 700}}) {
     SCOPED_TRACE(std::to_string(shownW) + "x" + std::to_string(shownH));
     PaintingCanvas canvas;
     Paint(canvas, w, h);

@@ -21,7 +21,7 @@ bool AllAre(const PixelImage& image, Rgba p) {
 
 TEST(PixelStore, NewCopiedAndClearedPixels) {
   const Rgba red{200, 10, 10, 255};
-  for (const auto [w, h] : {std::pair{31, 17}, {1200, 1600}}) {
+  for (const auto& [w, h] : {std::pair{31, 17}, {1200, 1600}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     PixelImage image(w, h);
     EXPECT_TRUE(AllAre(image, {}));
