@@ -237,7 +237,7 @@ void StartRasters::FrameDrawn() {
 
 void StartRasters::TakeWrittenLocked() {
   if (!writtenReady_) return;
-  writer_.join();
+  if (writer_.joinable()) writer_.join();  // FinishLocked may have joined it
   writtenReady_ = false;
   if (!written_.ok) return;
   data_ = std::move(written_.data);

@@ -312,6 +312,16 @@ TEST(StartRasters, WritesTheFirstFramesSoonAndTheRestWhenItFinishes) {
   StartRasters::Raster r;
   ASSERT_TRUE(next.Find(30, r));
   EXPECT_EQ(r.pixels[0], 0xff102030u);
+  {
+    // Ended while its first write is done but not yet taken, as a run stopped at once may be.
+    StartRasters stopped(scratch.file, {scratch.source}, std::chrono::hours(1));
+    KeepFilled(stopped, 32, 2, 2, 0xff708090u);
+    stopped.FrameDrawn();  // the first frame: starts nothing yet
+    stopped.FrameDrawn();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    stopped.FrameDrawn();  // starts the write
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
   ASSERT_TRUE(next.Find(31, r));
   EXPECT_EQ(r.pixels[3], 0xff405060u);
 }
