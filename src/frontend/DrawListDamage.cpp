@@ -192,7 +192,9 @@ SDL_Rect DrawList::OpaqueRect(std::size_t i) const noexcept {
     return {};
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   int w = 0, h = 0;
-  if (SDL_GetTextureBlendMode(c.texture, &mode) != 0 ||
+  // (Far off or not a number, it is no whole pixel either.)
+  if (!(std::fabs(c.dst.x) < 1e6f && std::fabs(c.dst.y) < 1e6f) ||
+      SDL_GetTextureBlendMode(c.texture, &mode) != 0 ||
       SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h) != 0)
     return {};
   // Only a 1:1 copy in whole pixels is known to cover its rectangle exactly.
