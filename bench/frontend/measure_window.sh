@@ -5,7 +5,7 @@
 # both cold, with an empty cache folder each run, and warm, with the rasters one earlier run kept), the
 # memory of each program, and the CPU each uses while left alone for 10 s (all side by side under
 # one Xvfb; IDLE_SECONDS sets how long): home, the letter game, a colouring page and the bare
-# window. Also the start-up of
+# window, each started once for 10 s before (cold) so the measured start is warm. Also the start-up of
 # `taman --headless` to its first drawn frame (and exit) and its peak memory.
 # With TAMAN_BEFORE set to another binary (an older build), its start-up (home and the preloader)
 # and idle CPU are measured in the same run, beside the others. Every program gets its own data
@@ -135,6 +135,15 @@ if before:
         "before: letter game": [before, "--scene", "kumpul huruf"],
         "before: colouring page": [before, "--scene", "buku mewarna"],
     })
+# A first start of each, cold (an empty cache folder), keeps what its first seconds drew; the
+# measured starts that follow find it, as every start after a child's first does.
+primers = {name: start(cmd, "idle-" + str(i)) for i, (name, cmd) in enumerate(idle.items())}
+time.sleep(6)
+cold_rss = {name: status(p.pid, "VmRSS") for name, p in primers.items()}
+time.sleep(4)
+for p in primers.values():
+    p.terminate()
+    p.wait()
 procs = {name: start(cmd, "idle-" + str(i)) for i, (name, cmd) in enumerate(idle.items())}
 for p in procs.values():  # drained, so a full pipe never blocks a program
     os.set_blocking(p.stdout.fileno(), False)
@@ -149,11 +158,12 @@ for _ in range(int(os.environ.get("IDLE_SECONDS", "10"))):
         except (BlockingIOError, TypeError):
             pass
 span = time.perf_counter() - t0
-print(f"idle CPU over {span:.1f} s, all side by side (% of one core), and memory:")
+print(f"idle CPU over {span:.1f} s, all side by side (% of one core), and memory, warm (the "
+      f"second start, {span + 4:.0f} s in; RSS of the first, cold start 6 s in):")
 for name, p in procs.items():
     used = (ticks(p.pid) - before[name]) / 1e9 / span * 100
     print(f"  {name:30s} {used:5.2f} %   RSS {status(p.pid, 'VmRSS'):4d} MB, "
-          f"peak {status(p.pid, 'VmHWM'):4d} MB")
+          f"peak {status(p.pid, 'VmHWM'):4d} MB, cold RSS {cold_rss[name]:4d} MB")
 for p in procs.values():
     p.terminate()
     p.wait()
