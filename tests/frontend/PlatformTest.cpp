@@ -2,8 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
-
 #include <cstdlib>
 #include <fstream>
 
@@ -247,12 +247,16 @@ TEST(AudioDevice, QueuesTheMixOfPlayingSources) {
     src.clip = AudioClip::FromSamples("tone", tone, 1, 48000);
     src.loop = true;
     src.Play();
+    // With no delay the driver's thread may take each queued piece at once, so whether anything
+    // is still queued at a given moment depends on the machine's load: what was queued shows in
+    // the file below.
+    double most = 0;
     for (int i = 0; i < 30; ++i) {
       h.world.Step(1.0f / 60);
       device.Pump(h.world, 1.0f / 60);
+      most = std::max(most, device.queuedSeconds());
     }
-    EXPECT_GT(device.queuedSeconds(), 0.0);
-    EXPECT_LT(device.queuedSeconds(), 0.6) << "the queue does not run away";
+    EXPECT_LT(most, 0.6) << "the queue does not run away";
     SDL_Delay(300);
   }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
